@@ -17,7 +17,7 @@
 #include "data/file_loader.h"
 #include "data/font_list.h"
 #include "data/image_list.h"
-#include "data/loading_event.h"
+#include "screens/loading_event.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/image_loading.h"

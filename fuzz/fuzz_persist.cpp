@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/xml_node.h"
 #include "persist/profile.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "data/data_check.h"
+#include "app/data_check.h"
 #include "data/file_loader.h"
 #include "data/xml_node.h"
 

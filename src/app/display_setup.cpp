@@ -1,6 +1,6 @@
 #include "app/display_setup.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/services.h"
 
 int OpenGLInUse = 0;

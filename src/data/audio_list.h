@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 #include "platform/assets.h"
 #include "platform/mixer.h"
 

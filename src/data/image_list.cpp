@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/services.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/geometry.h"
+#include "core/geometry.h"
 #include "platform/assets.h"
 
 // One loaded image or frame strip.  A strip registered under N with K frames

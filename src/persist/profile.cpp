@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <set>
 
-#include "app/globals.h"
-#include "app/logging.h"
+#include "core/globals.h"
+#include "core/logging.h"
 #include "data/xml_node.h"
 #include "persist/profile_names.h"
 #include "persist/safe_file.h"

@@ -1,7 +1,7 @@
 #include "persist/settings_file.h"
 
-#include "app/globals.h"
-#include "app/logging.h"
+#include "core/globals.h"
+#include "core/logging.h"
 #include "data/audio_list.h"
 #include "data/xml_node.h"
 #include "persist/profile.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/font_list.h"
 #include "data/image_list.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/event.h"
-#include "app/interpolation.h"
+#include "core/event.h"
+#include "core/interpolation.h"
 #include "data/animation_list.h"
 
 constexpr int kCreditsBackdropImage = 32;

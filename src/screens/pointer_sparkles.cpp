@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "level/particle.h"
 #include "platform/services.h"
 

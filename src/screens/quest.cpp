@@ -1,7 +1,7 @@
 #include "screens/quest.h"
 
-#include "app/globals.h"
-#include "app/logging.h"
+#include "core/globals.h"
+#include "core/logging.h"
 #include "data/audio_list.h"
 #include "data/xml_node.h"
 #include "level/particle.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/event.h"
-#include "app/interpolation.h"
+#include "core/event.h"
+#include "core/interpolation.h"
 #include "screens/pointer_sparkles.h"
 #include "ui/control.h"
 

@@ -2,7 +2,7 @@
 // statistics, the quest name, the level and token panels and the pointer.
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/image_list.h"
 #include "level/particle.h"
 #include "persist/profile.h"

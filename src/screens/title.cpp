@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/logging.h"
-#include "app/text_lines.h"
+#include "core/globals.h"
+#include "core/logging.h"
+#include "core/text_lines.h"
 #include "data/audio_list.h"
 #include "data/font_list.h"
 #include "data/image_list.h"

@@ -1,6 +1,6 @@
 #include "ui/control.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/font_list.h"
 #include "data/image_list.h"

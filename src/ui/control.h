@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 #include "data/animation_list.h"
 
 // What a click does.  An empty callback is "none": such a control never clicks.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/xml_node.h"
 #include "platform/services.h"
 #include "ui/gui.h"

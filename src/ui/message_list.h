@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 #include "ui/control.h"
 
 class MessageContainer {

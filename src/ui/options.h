@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 #include "ui/control.h"
 #include "ui/slider_control.h"
 #include "ui/text_button.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
-#include "app/text_lines.h"
+#include "core/globals.h"
+#include "core/text_lines.h"
 #include "data/font_list.h"
 #include "data/image_list.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 #include "ui/slider_control.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/image_list.h"
 #include "platform/services.h"

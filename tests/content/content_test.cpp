@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/animation_list.h"
-#include "data/data_check.h"
+#include "app/data_check.h"
 #include "data/file_loader.h"
 #include "data/xml_node.h"
 #include "platform/image_loading.h"

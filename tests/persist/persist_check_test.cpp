@@ -1,5 +1,5 @@
 // fleecewick --check on settings and profile files.
-#include "data/data_check.h"
+#include "app/data_check.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/logging.h"
+#include "core/logging.h"
 #include "data/audio_list.h"
 #include "persist/profile.h"
 #include "persist/safe_file.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/logging.h"
+#include "core/logging.h"
 #include "platform/services.h"
 #include "support/temp_dir.h"
 

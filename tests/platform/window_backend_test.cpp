@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/display_setup.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/image_loading.h"
 #include "platform/key_mapping.h"
 #include "platform/services.h"

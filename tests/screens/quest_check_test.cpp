@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "data/data_check.h"
+#include "app/data_check.h"
 #include "platform/services.h"
 #include "support/check_runner.h"
 #include "support/temp_dir.h"

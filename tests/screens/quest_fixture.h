@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logging.h"
+#include "core/logging.h"
 #include "data/animation_list.h"
 #include "level/particle.h"
 #include "persist/profile.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/data_check.h"
+#include "app/data_check.h"
 
 int RunCheck(const std::string& path, std::string* printed) {
   std::FILE* out = std::tmpfile();

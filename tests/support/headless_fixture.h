@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/event.h"
-#include "app/globals.h"
+#include "core/event.h"
+#include "core/globals.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/services.h"

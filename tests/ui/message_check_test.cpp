@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "data/data_check.h"
+#include "app/data_check.h"
 #include "platform/services.h"
 #include "support/temp_dir.h"
 #include "ui/message_list.h"

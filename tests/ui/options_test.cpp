@@ -3,7 +3,7 @@
 // follow the sliders only while it is open.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/audio_list.h"
 #include "ui/key_names.h"
 #include "ui_fixture.h"

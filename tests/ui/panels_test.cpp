@@ -1,7 +1,7 @@
 // Framed boxes and text panels, measured with the built-in 8 by 16 font.
 #include <gtest/gtest.h>
 
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 #include "ui/panels.h"
 #include "ui_fixture.h"
 

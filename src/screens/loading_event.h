@@ -4,8 +4,8 @@
 // screen, whose backdrop is the same picture, takes over.
 #pragma once
 
-#include "app/event.h"
-#include "app/interpolation.h"
+#include "core/event.h"
+#include "core/interpolation.h"
 #include "data/file_loader.h"
 
 // The loading screen's phases.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 
 extern int ScreenWidth;
 extern int ScreenHeight;

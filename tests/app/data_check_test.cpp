@@ -1,4 +1,4 @@
-#include "data/data_check.h"
+#include "app/data_check.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // queues, which catalogues are refused, the screen's waits and one asset per
 // frame, the failures that end the game, the fades as drawn, and the hand-over
 // once the closing wait is over.
-#include "data/loading_event.h"
+#include "screens/loading_event.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "data/animation_list.h"
 #include "data/audio_list.h"
 #include "data/file_loader.h"

@@ -1,10 +1,10 @@
-#include "data/loading_event.h"
+#include "screens/loading_event.h"
 
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
-#include "app/logging.h"
+#include "core/globals.h"
+#include "core/logging.h"
 #include "data/animation_list.h"
 #include "data/audio_list.h"
 #include "data/font_list.h"

@@ -1,6 +1,6 @@
-#include "app/logging.h"
+#include "core/logging.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/services.h"
 
 void Logging::ClearLog(const std::string& path) { DeleteFile(path); }

@@ -1,4 +1,4 @@
-#include "app/geometry.h"
+#include "core/geometry.h"
 
 int RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
   // Wide arithmetic: positions near the int limits must not overflow.

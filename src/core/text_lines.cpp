@@ -1,4 +1,4 @@
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 
 #include "platform/services.h"
 

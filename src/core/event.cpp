@@ -1,4 +1,4 @@
-#include "app/event.h"
+#include "core/event.h"
 
 ScreenSlot CurrentScreen;
 

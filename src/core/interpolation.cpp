@@ -1,4 +1,4 @@
-#include "app/interpolation.h"
+#include "core/interpolation.h"
 
 Interpolation Interpolation::Create(float value) {
   Interpolation i;

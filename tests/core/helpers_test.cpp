@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/geometry.h"
-#include "app/interpolation.h"
-#include "app/text_lines.h"
+#include "core/geometry.h"
+#include "core/interpolation.h"
+#include "core/text_lines.h"
 #include "support/headless_fixture.h"
 
 TEST(Interpolation, FadeArrivesExactlyAndClearsRate) {
