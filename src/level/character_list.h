@@ -1,0 +1,75 @@
+// The level's ordered list of characters (what the level calls
+// LevelCharacters).  It owns them.  A character removed while a pass over the
+// list runs is only marked: every pass skips it from then on, and it is swept
+// out (destroyed) when the outermost pass ends, so no pass is ever
+// invalidated.  Characters appended during a pass are reached by it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "level/character.h"
+
+class CharacterList {
+ public:
+  // Visits the characters that have not been removed, in list order; the
+  // end is read anew at each step, so appended characters are visited too.
+  class Iterator {
+   public:
+    Iterator(const CharacterList* list, size_t index) : list_(list), index_(index) { Skip(); }
+    Character* operator*() const { return list_->items_[index_].get(); }
+    Iterator& operator++() {
+      ++index_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const Iterator&) const { return index_ < list_->items_.size(); }
+
+   private:
+    void Skip() {
+      while (index_ < list_->items_.size() && list_->items_[index_]->removed) ++index_;
+    }
+    const CharacterList* list_;
+    size_t index_;
+  };
+
+  // A pass over the list: while one is open, removals are only marked.
+  class Pass {
+   public:
+    explicit Pass(CharacterList& list) : list_(list) { ++list_.passes_; }
+    ~Pass() {
+      if (--list_.passes_ == 0) list_.Sweep();
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+   private:
+    CharacterList& list_;
+  };
+
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, items_.size()); }
+
+  Character* Append(std::unique_ptr<Character> character);
+  // Takes the character out of the level: at once outside a pass, marked
+  // and skipped until the pass ends inside one.  Unknown characters are
+  // ignored.
+  void Remove(Character* character);
+  // The characters that have not been removed.
+  size_t Count() const;
+  bool Contains(const Character* character) const;
+  void Clear();
+
+  // Update(dt) on every character in list order, as one pass.
+  void UpdateAll(float dt);
+  // Into draw order (stable: ties keep their order).
+  void SortForDrawing();
+  void DrawAll() const;
+
+ private:
+  void Sweep();
+  std::vector<std::unique_ptr<Character>> items_;
+  int passes_ = 0;
+  bool marked_ = false;
+};
