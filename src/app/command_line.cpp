@@ -46,6 +46,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out,
       if (!value(&out->data)) return false;
     } else if (a == "--input") {
       if (!value(&out->inputFile)) return false;
+    } else if (a == "--record") {
+      if (!value(&out->recordFile)) return false;
     } else if (a == "--screenshot") {
       if (!value(&out->screenshot)) return false;
     } else if (a == "--frames") {
@@ -83,6 +85,8 @@ std::string UsageText() {
          "  --headless       run without window or sound, on a virtual clock\n"
          "  --frames N       end after N presented frames (a normal shutdown)\n"
          "  --input FILE     scripted input, one event a line (headless or in a window)\n"
+         "  --record FILE    write every input event of the run to FILE, for --input\n"
+
          "  --screenshot F   write the last frame as a PNG at shutdown\n"
          "  --check FILE...  check data files with the game's reader and exit\n"
          "  --help           show this text\n"

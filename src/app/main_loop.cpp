@@ -24,6 +24,7 @@
 #include "persist/settings_file.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
+#include "platform/input_recorder.h"
 #include "platform/services.h"
 #include "ui/catalogue_seen_messages.h"
 #include "ui/message_list.h"
@@ -311,6 +312,13 @@ int RunGame(const std::vector<std::string>& args) {
       return Fail(cl.inputFile + ":" + error);
     }
   }
+  std::unique_ptr<InputRecorder> recorder;
+  if (!cl.recordFile.empty()) {
+    recorder = InputRecorder::Open(
+        Absolute(cl.recordFile),
+        [] { return CurrentBackend() ? CurrentBackend()->FramesPresented() : 0; }, &error);
+    if (!recorder) return Fail("cannot write the record file '" + cl.recordFile + "': " + error);
+  }
   HeadlessBackend* headlessBackend = nullptr;
   if (cl.headless) {
     auto headless = std::make_unique<HeadlessBackend>();
@@ -320,6 +328,7 @@ int RunGame(const std::vector<std::string>& args) {
     InstallBackend(CreateWindowBackend());
   }
   CurrentBackend()->SetScript(std::move(events));
+  Input().SetObserver(recorder.get());
 
   StartUp(cl.windowed);
   MainLoop loop;
@@ -327,6 +336,11 @@ int RunGame(const std::vector<std::string>& args) {
   CurrentBackend()->ArmScript();
   loop.Start();
   while (AppRunning == 1) loop.Pass();
+  Input().SetObserver(nullptr);
+  if (recorder && !recorder->Flush()) {
+    std::fprintf(stderr, "fleecewick: the record file '%s' could not be written whole\n",
+                 cl.recordFile.c_str());
+  }
 
   int status = 0;
   if (!cl.screenshot.empty()) {

@@ -58,6 +58,8 @@ class Backend {
   // blocks until at least one more event was processed or none can come.
   virtual void PumpEvents(InputState& input) = 0;
   virtual bool WaitForEvent(InputState& input) = 0;
+  // Places the pointer for the game; not an input event (a recording of the
+  // run leaves it out, since playing it back places the pointer again).
   virtual void MoveMousePointer(int x, int y, InputState& input) = 0;
   virtual void HideMousePointer() = 0;
 
@@ -72,6 +74,8 @@ class Backend {
   // takes the next one.  Headless runs use it, and so do demo and screenshot
   // runs in a real window.
   void SetScript(std::vector<ScriptEvent> events) { script_.Set(std::move(events)); }
+  // Frames presented so far: the frame number of the script's events.
+  virtual int FramesPresented() const = 0;
   void ArmScript() { script_.Arm(); }
 
  protected:

@@ -130,7 +130,7 @@ void HeadlessBackend::PumpEvents(InputState& input) { script_.ApplyDue(presented
 bool HeadlessBackend::WaitForEvent(InputState& input) { return script_.ApplyNext(input); }
 
 void HeadlessBackend::MoveMousePointer(int x, int y, InputState& input) {
-  input.MouseMoved(x, y);
+  input.PlacePointer(x, y);
 }
 
 void HeadlessBackend::ShowMessageBox(const std::string& text, int) {

@@ -36,6 +36,7 @@ class HeadlessBackend : public Backend {
 
   // What happened.
   int PresentedFrames() const { return presented_; }
+  int FramesPresented() const override { return presented_; }
   const std::vector<DrawCall>& FrameCalls() const { return building_; }
   const std::vector<DrawCall>& LastFrame() const { return last_; }
   const std::vector<int>& PresentSyncs() const { return syncs_; }

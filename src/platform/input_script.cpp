@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -120,6 +121,29 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>* events,
   std::stable_sort(events->begin(), events->end(),
                    [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
   return true;
+}
+
+std::string ScriptLine(const ScriptEvent& e, int frame) {
+  const char* name = "close";
+  int args = 0;
+  for (const Command& c : kCommands) {
+    // "text" shares kChar with "char"; a recorded character is one "char".
+    if (c.kind == e.kind && std::string(c.name) != "text") {
+      name = c.name;
+      args = c.args;
+      break;
+    }
+  }
+  std::string line = std::to_string(frame) + " " + name;
+  if (e.kind == ScriptEvent::kJoyAxis) {
+    char axes[64];
+    std::snprintf(axes, sizeof axes, " %.9g %.9g", static_cast<double>(e.fx),
+                  static_cast<double>(e.fy));
+    return line + axes;
+  }
+  if (args >= 1) line += " " + std::to_string(e.a);
+  if (args >= 2) line += " " + std::to_string(e.b);
+  return line;
 }
 
 void ApplyScriptEvent(const ScriptEvent& e, InputState& input) {

@@ -35,6 +35,10 @@ struct ScriptEvent {
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>* events,
                       std::string* error);
 
+// The script line that parses back to the event in `frame` (joystick axes
+// are written so that they read back to the same float).
+std::string ScriptLine(const ScriptEvent& event, int frame);
+
 // Feeds one event into the input tables.
 void ApplyScriptEvent(const ScriptEvent& event, InputState& input);
 

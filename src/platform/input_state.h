@@ -6,6 +6,17 @@
 #include <cstdint>
 #include <deque>
 
+struct ScriptEvent;
+
+// Told of every event that enters the input tables, in the order they enter
+// (a run's input is recorded this way).  `waitingForKey` is set while the
+// game blocks for a key press.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void Took(const ScriptEvent& event, bool waitingForKey) = 0;
+};
+
 class InputState {
  public:
   static constexpr int kMaxTypedChars = 256;
@@ -20,7 +31,13 @@ class InputState {
   void JoyButton(int button, bool down);
   // Focus changes clear every key and mouse state.
   void SetSuspended(bool suspended);
-  void RequestClose() { closeRequested_ = true; }
+  void RequestClose();
+  // The game itself moves the mouse pointer: the position changes, but no
+  // input event was taken, so the observer is not told.
+  void PlacePointer(int x, int y);
+
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
+  void SetWaitingForKey(bool waiting) { waitingForKey_ = waiting; }
 
   // Queries.
   bool IsKeyDown(int code) const;
@@ -55,4 +72,8 @@ class InputState {
   bool closeRequested_ = false;
   uint64_t keyPresses_ = 0;
   int lastKey_ = 0;
+  InputObserver* observer_ = nullptr;
+  bool waitingForKey_ = false;
+
+  void Tell(int kind, int a = 0, int b = 0, float fx = 0.0f, float fy = 0.0f);
 };

@@ -129,10 +129,11 @@ int WaitForKey() {
   if (!TheBackend) return 0;
   TheInput.ClearKeys();
   uint64_t before = TheInput.KeyPressCount();
-  while (TheInput.KeyPressCount() == before) {
-    if (!TheBackend->WaitForEvent(TheInput)) return 0;
-  }
-  return TheInput.LastKeyPressed();
+  TheInput.SetWaitingForKey(true);
+  bool got = true;
+  while (got && TheInput.KeyPressCount() == before) got = TheBackend->WaitForEvent(TheInput);
+  TheInput.SetWaitingForKey(false);
+  return got ? TheInput.LastKeyPressed() : 0;
 }
 
 int IsMouseDown(int button) {
@@ -152,7 +153,7 @@ int MouseYPos() {
 
 void MoveMousePointer(int x, int y) {
   if (TheBackend) TheBackend->MoveMousePointer(x, y, TheInput);
-  else TheInput.MouseMoved(x, y);
+  else TheInput.PlacePointer(x, y);
 }
 
 void HideMousePointer() {

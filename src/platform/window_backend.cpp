@@ -478,7 +478,7 @@ void WindowBackend::GameToWindow(int gx, int gy, int* wx, int* wy) const {
 }
 
 void WindowBackend::MoveMousePointer(int x, int y, InputState& input) {
-  input.MouseMoved(x, y);
+  input.PlacePointer(x, y);
   if (!window_) return;
   int wx, wy;
   GameToWindow(x, y, &wx, &wy);

@@ -51,6 +51,7 @@ class WindowBackend : public Backend {
   void HideMousePointer() override;
   Mixer& SoundMixer() override { return mixer_; }
   void ShowMessageBox(const std::string& text, int serious) override;
+  int FramesPresented() const override { return presented_; }
 
  private:
   struct WindowDisplay : Display {

@@ -6,7 +6,8 @@ TEST(CommandLineParsing, AcceptedArguments) {
   CommandLine cl;
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"-w", "--headless", "--frames", "300", "--home", "/tmp/h",
-                                "--data", "d", "--input", "in.txt", "--screenshot", "s.png"},
+                                "--data", "d", "--input", "in.txt", "--screenshot", "s.png",
+                                "--record", "rec.txt"},
                                &cl, &error))
       << error;
   EXPECT_TRUE(cl.windowed);
@@ -16,6 +17,7 @@ TEST(CommandLineParsing, AcceptedArguments) {
   EXPECT_EQ(cl.data, "d");
   EXPECT_EQ(cl.inputFile, "in.txt");
   EXPECT_EQ(cl.screenshot, "s.png");
+  EXPECT_EQ(cl.recordFile, "rec.txt");
 
   ASSERT_TRUE(ParseCommandLine({}, &cl, &error));
   EXPECT_FALSE(cl.windowed);
@@ -37,6 +39,7 @@ TEST(CommandLineParsing, Rejected) {
       {{"--frames", "-3"}, "'--frames' needs a whole number of at least 1, not '-3'"},
       {{"--home"}, "option '--home' needs a value"},
       {{"--home", ""}, "option '--home' needs a value"},
+      {{"--record", ""}, "option '--record' needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine cl;

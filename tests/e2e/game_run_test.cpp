@@ -76,6 +76,41 @@ TEST(GameRun, ScriptedActionAndCloseShutDownNormally) {
   EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
+TEST(GameRun, RecordedInputReplaysTheRunAndRecordsItselfAgain) {
+  TempDir home;
+  WriteFileBytes(home / "input.txt",
+                 "2 mouse_move 100 120\n"
+                 "2 mouse_move 100 120\n"  // no move: not taken again
+                 "3 key_down 32\n"
+                 "4 focus_lost\n"
+                 "6 focus_gained\n"
+                 "7 text ab\n"
+                 "9 close\n");
+  const std::vector<std::string> common = {"--headless", "--home", home.path(), "--data",
+                                           SmallGameData(), "--frames", "100000"};
+  std::vector<std::string> first = common;
+  first.insert(first.end(), {"--input", home / "input.txt", "--record", home / "rec1.txt"});
+  GameRun run = RunGameProcess(first);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Losing the focus clears the held key, so no key_up comes.
+  const std::string recorded = ReadFileBytes(home / "rec1.txt");
+  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1),
+            "2 mouse_move 100 120\n3 key_down 32\n4 focus_lost\n6 focus_gained\n"
+            "7 char 97\n7 char 98\n9 close\n");
+
+  std::vector<std::string> second = common;
+  second.insert(second.end(), {"--input", home / "rec1.txt", "--record", home / "rec2.txt"});
+  GameRun replay = RunGameProcess(second);
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out, run.out);
+  EXPECT_EQ(ReadFileBytes(home / "rec2.txt"), recorded);
+
+  GameRun refused = RunGameProcess({"--headless", "--home", home.path(), "--data",
+                                    SmallGameData(), "--record", home / "no/such/rec.txt"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("cannot write the record file"), std::string::npos) << refused.err;
+}
+
 TEST(GameRun, HelpAndVersion) {
   GameRun help = RunGameProcess({"--help"});
   EXPECT_EQ(help.status, 0);
