@@ -48,6 +48,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out,
       if (!value(&out->inputFile)) return false;
     } else if (a == "--record") {
       if (!value(&out->recordFile)) return false;
+    } else if (a == "--level") {
+      if (!value(&out->levelFile)) return false;
     } else if (a == "--screenshot") {
       if (!value(&out->screenshot)) return false;
     } else if (a == "--frames") {
@@ -86,6 +88,7 @@ std::string UsageText() {
          "  --frames N       end after N presented frames (a normal shutdown)\n"
          "  --input FILE     scripted input, one event a line (headless or in a window)\n"
          "  --record FILE    write every input event of the run to FILE, for --input\n"
+         "  --level FILE     play the level FILE after loading, then end the game\n"
 
          "  --screenshot F   write the last frame as a PNG at shutdown\n"
          "  --check FILE...  check data files with the game's reader and exit\n"

@@ -26,6 +26,7 @@
 #include "platform/headless_backend.h"
 #include "platform/input_recorder.h"
 #include "platform/services.h"
+#include "screens/level_run.h"
 #include "ui/catalogue_seen_messages.h"
 #include "ui/message_list.h"
 
@@ -312,6 +313,11 @@ int RunGame(const std::vector<std::string>& args) {
       return Fail(cl.inputFile + ":" + error);
     }
   }
+  std::string level;
+  if (!cl.levelFile.empty()) {
+    level = Absolute(cl.levelFile);
+    if (FileTypeOf(level) != 1) return Fail("cannot read the level file '" + cl.levelFile + "'");
+  }
   std::unique_ptr<InputRecorder> recorder;
   if (!cl.recordFile.empty()) {
     recorder = InputRecorder::Open(
@@ -329,6 +335,7 @@ int RunGame(const std::vector<std::string>& args) {
   }
   CurrentBackend()->SetScript(std::move(events));
   Input().SetObserver(recorder.get());
+  LevelRunFile = level;
 
   StartUp(cl.windowed);
   MainLoop loop;

@@ -10,6 +10,7 @@
 #include "data/font_list.h"
 #include "data/image_list.h"
 #include "platform/services.h"
+#include "screens/level_run.h"
 #include "screens/title.h"
 
 const char kLoadingBackdropPath[] = "Data\\Title1.png";
@@ -81,7 +82,11 @@ void LoadingEvent::Update(float step) {
     if (timer >= kLoadingWaitTicks) {
       handedOver = true;
       BuildGameAnimations();
-      Title::Create();
+      if (LevelRunFile.empty()) {
+        Title::Create();
+      } else {
+        StartLevelRun();
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 // The loading screen, the first screen of the game: the title picture rises
 // out of black behind a fading-in "loading" image while the catalogued assets
 // are loaded, one per frame, so that the picture keeps moving; then the title
-// screen, whose backdrop is the same picture, takes over.
+// screen, whose backdrop is the same picture, takes over (or the level the
+// command line names).
 #pragma once
 
 #include "core/event.h"

@@ -7,6 +7,7 @@
 #include "level/particle.h"
 #include "persist/profile.h"
 #include "platform/services.h"
+#include "screens/adventure.h"
 #include "screens/pointer_sparkles.h"
 #include "screens/title.h"
 #include "ui/gui.h"
@@ -303,9 +304,7 @@ void Quest::Update(float dt) {
     if (QuestCountdown <= 0.0f) {
       if (QuestState == kQuestStartingLevel) {
         AudioList::StopSound(QuestMusicId);
-        // The level play screen takes over here once it exists.
-        Log("# Level play is not built yet: '" + LevelToPlay + "'");
-        Title::Create();
+        Adventure::Create(LevelToPlay);
         return;
       }
       if (QuestState == kQuestLeaving) {

@@ -7,7 +7,7 @@ TEST(CommandLineParsing, AcceptedArguments) {
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"-w", "--headless", "--frames", "300", "--home", "/tmp/h",
                                 "--data", "d", "--input", "in.txt", "--screenshot", "s.png",
-                                "--record", "rec.txt"},
+                                "--record", "rec.txt", "--level", "/l/one.xml"},
                                &cl, &error))
       << error;
   EXPECT_TRUE(cl.windowed);
@@ -18,6 +18,7 @@ TEST(CommandLineParsing, AcceptedArguments) {
   EXPECT_EQ(cl.inputFile, "in.txt");
   EXPECT_EQ(cl.screenshot, "s.png");
   EXPECT_EQ(cl.recordFile, "rec.txt");
+  EXPECT_EQ(cl.levelFile, "/l/one.xml");
 
   ASSERT_TRUE(ParseCommandLine({}, &cl, &error));
   EXPECT_FALSE(cl.windowed);
@@ -40,6 +41,7 @@ TEST(CommandLineParsing, Rejected) {
       {{"--home"}, "option '--home' needs a value"},
       {{"--home", ""}, "option '--home' needs a value"},
       {{"--record", ""}, "option '--record' needs a value"},
+      {{"--level"}, "option '--level' needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine cl;

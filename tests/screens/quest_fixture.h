@@ -11,6 +11,7 @@
 #include "data/animation_list.h"
 #include "level/particle.h"
 #include "persist/profile.h"
+#include "screens/adventure.h"
 #include "screens/quest.h"
 #include "screens/title.h"
 #include "ui/ui_fixture.h"
@@ -54,6 +55,8 @@ class QuestMapTest : public UiTest {
     CurrentQuestImage = 2002;
   }
   void TearDown() override {
+    CurrentScreen.Clear();
+    Adventure::Reset();
     Quest::Reset();
     ParticleList::Clear();
     Profile::ResetToProgramStart();

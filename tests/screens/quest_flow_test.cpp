@@ -90,8 +90,12 @@ TEST_F(QuestMapTest, NoFirstTokensMessageWhenTokensWereHadBefore) {
   EXPECT_TRUE(QuestLevels[0].marker);
 }
 
-TEST_F(QuestMapTest, StartingALevelFadesOutAndHandsOverToTheTitleForNow) {
-  WriteQuest("quest_music=\"65\"", Level(1, 100, 300) + Level(2, 300, 300));
+TEST_F(QuestMapTest, StartingALevelFadesOutAndHandsOverToItsPlayScreen) {
+  WriteQuest("quest_music=\"65\" level_music=\"66\"", Level(1, 100, 300) + Level(2, 300, 300));
+  AudioList::LoadSound("music.wav", 66, 1, 1.0f);
+  CreateFolder(dir / "Data/Levels", 0);
+  WriteFileBytes(dir / "Data/Levels/L2.xml",
+                 "<level name=\"Second\" info=\"x\"><rank score_low=\"1\" score_high=\"2\"/></level>");
   ASSERT_TRUE(Quest::Create());
   Frames(60);
   EXPECT_FLOAT_EQ(QuestMusicFade.Value(), 0.5f);
@@ -105,10 +109,14 @@ TEST_F(QuestMapTest, StartingALevelFadesOutAndHandsOverToTheTitleForNow) {
   ASSERT_TRUE(Screen());
   EXPECT_TRUE(AudioList::IsSoundPlaying(65));
   Frame();
-  EXPECT_TRUE(OnTitle());
+  Adventure* level = dynamic_cast<Adventure*>(CurrentScreen.get());
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->map->name, "Second");
+  EXPECT_EQ(CurrentMap, level->map.get());
   EXPECT_FALSE(AudioList::IsSoundPlaying(65));
-  EXPECT_NE(ReadFileBytes(LogFilePath).find("# Level play is not built yet: 'Data/Levels/L2.xml'"),
-            std::string::npos);
+  EXPECT_EQ(level->musicId, 66);
+  EXPECT_TRUE(AudioList::IsSoundPlaying(66));
+  EXPECT_EQ(Profile::CurrentLevelId, 2) << "the result goes to the level started";
 }
 
 TEST_F(QuestMapTest, EscapeDuringTheCountdownReturnsToTheTitleInstead) {
@@ -128,7 +136,7 @@ TEST_F(QuestMapTest, EscapeDuringTheCountdownReturnsToTheTitleInstead) {
   ASSERT_TRUE(Screen());
   Frame();
   EXPECT_TRUE(OnTitle());
-  EXPECT_EQ(ReadFileBytes(LogFilePath).find("Level play"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(LogFilePath).find("not valid"), std::string::npos);
 }
 
 TEST_F(QuestMapTest, MenuReturnsToTheTitleAndFocusPausesTheMusic) {

@@ -1,0 +1,45 @@
+#include "screens/level_run.h"
+
+#include <memory>
+
+#include "data/xml_node.h"
+#include "persist/profile.h"
+#include "platform/services.h"
+#include "screens/adventure.h"
+#include "screens/quest.h"
+
+std::string LevelRunFile;
+const char kLevelRunPlayer[] = "Player";
+
+namespace {
+const char kQuestListPath[] = "Data/quests.xml";
+
+const std::string* Value(const xmlNode& node, const char* name) {
+  const xmlAttribute* a = node.Attribute(name);
+  return a ? &a->value : nullptr;
+}
+}  // namespace
+
+int FirstQuestLevelMusic(const std::string& questListPath) {
+  if (FileTypeOf(questListPath) != 1) return 0;
+  std::unique_ptr<xmlNode> list = xmlNode::Load(questListPath);
+  if (!list || list->children.empty()) return 0;
+  const std::string* file = Value(*list->children.front(), "filename");
+  if (!file || FileTypeOf(*file) != 1) return 0;
+  std::unique_ptr<xmlNode> quest = xmlNode::Load(*file);
+  if (!quest) return 0;
+  const std::string* music = Value(*quest, "level_music");
+  return music ? TextToInt(*music) : 0;
+}
+
+void StartLevelRun() {
+  // A "Player" saved earlier is played on, not replaced by a fresh one.
+  if (Profile::ProfileName.empty() && Profile::LoadProfile(kLevelRunPlayer) == 0 &&
+      Profile::ProfileName.empty()) {
+    Profile::ResetProfile(kLevelRunPlayer);
+  }
+  LevelMusicId = FirstQuestLevelMusic(kQuestListPath);
+  LevelToPlay = LevelRunFile;
+  Adventure::EndsGame = 1;
+  Adventure::Create(LevelRunFile);
+}
