@@ -1,0 +1,184 @@
+// Single levels played end to end with --level: the real executable over the
+// game's content, headless, with scripted input; each run prints the level's
+// result line.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "data/file_loader.h"
+#include "platform/services.h"
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The frame in which loading hands over: 50 ticks of opening wait, one
+// catalogue entry a frame, 50 of closing wait.
+int LoadedFrame() {
+  SetDataFolder(FLEECEWICK_DATA_DIR);
+  FileQueue.clear();
+  const int entries = FileLoader::Read("files.xml") ? static_cast<int>(FileQueue.size()) : 0;
+  FileQueue.clear();
+  SetDataFolder("");
+  return 50 + entries + 50;
+}
+
+std::string At(int frame, const std::string& command) {
+  return std::to_string(frame) + " " + command + "\n";
+}
+
+// A profile that has read the how-to-play message, so nothing waits for "OK".
+void WriteProfile(const TempDir& home, const std::string& name, int tokens) {
+  ::mkdir((home / "Fleecewick").c_str(), 0755);
+  ::mkdir((home / "Fleecewick/Profiles").c_str(), 0755);
+  WriteFileBytes(home / ("Fleecewick/Profiles/" + name + ".usr"),
+                 "<?xml version=\"1.0\"?>\r\n<profile name=\"" + name + "\" tokens=\"" +
+                     std::to_string(tokens) + "\" total_tokens=\"" + std::to_string(tokens) +
+                     "\">\r\n"
+                     "  <control left=\"37\" right=\"39\" up=\"38\" down=\"40\" action=\"32\"/>\r\n"
+                     "  <dog range=\"1\" speed=\"1\"/>\r\n  <message id=\"2\"/>\r\n</profile>\r\n");
+}
+
+void WriteSettingsNaming(const TempDir& home, const std::string& name) {
+  WriteFileBytes(home / "Fleecewick/Fleecewick.ini",
+                 "<?xml version=\"1.0\"?>\r\n<options>\r\n  <profile name=\"" + name +
+                     "\"/>\r\n</options>\r\n");
+}
+
+std::string WriteLevel(const TempDir& dir, const std::string& file, const std::string& root,
+                       const std::string& elements) {
+  WriteFileBytes(dir / file,
+                 "<?xml version=\"1.0\"?>\r\n<level " + root + ">\r\n" + elements + "</level>\r\n");
+  return dir / file;
+}
+
+GameRun PlayLevel(const TempDir& home, const std::string& level, const std::string& script,
+                  const std::vector<std::string>& more = {}) {
+  const std::string input = home / ("input" + std::to_string(std::hash<std::string>()(script)));
+  WriteFileBytes(input, script);
+  std::vector<std::string> args = {"--headless", "--frames", "5000",  "--home", home.path(),
+                                   "--data",     FLEECEWICK_DATA_DIR, "--level", level,
+                                   "--input",    input};
+  args.insert(args.end(), more.begin(), more.end());
+  return RunGameProcess(args);
+}
+
+// The result line of a run, or "" when there is none (or more than one).
+std::string ResultLine(const GameRun& run) {
+  const std::string mark = "Fleecewick level: ";
+  const size_t at = run.out.find(mark);
+  if (at == std::string::npos || run.out.find(mark, at + 1) != std::string::npos) return "";
+  return run.out.substr(at, run.out.find('\n', at) - at);
+}
+
+bool EndedByItself(const GameRun& run) {
+  return run.out.find("5000 frames presented") == std::string::npos;
+}
+
+const std::string kNeverWon =
+    "  <win id=\"1\" type=\"100\" number=\"9\">"
+    "<area x=\"700\" y=\"200\" w=\"90\" h=\"90\"/></win>\r\n";
+
+}  // namespace
+
+TEST(LevelRun, AWonLevelPrintsItsBonusAndARecordingReplaysIt) {
+  TempDir home;
+  WriteProfile(home, "Shep", 0);
+  WriteSettingsNaming(home, "Shep");
+  // Nothing to do: won as soon as play begins, 51 ticks into a 100-tick par.
+  const std::string level = WriteLevel(home, "quick.xml", "name=\"Quick\\Win\" info=\"Go!\" maxtime=\"00:01\"",
+                                       "  <rank score_low=\"10\" score_high=\"90\"/>\r\n");
+  const int ready = LoadedFrame() + 40;
+  const std::string script = At(ready, "key_down 32") + At(ready + 2, "key_up 32");
+  GameRun run = PlayLevel(home, level, script, {"--record", home / "rec.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ResultLine(run),
+            "Fleecewick level: name=\"Quick\\\\Win\" result=won score=49 bonus=49 ticks=51 sheep=0")
+      << run.out;
+  EXPECT_TRUE(EndedByItself(run)) << run.out;
+  EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.log").find(ResultLine(run)),
+            std::string::npos);
+  // A level played on its own leaves no result in the profile.
+  const std::string profile = ReadFileBytes(home / "Fleecewick/Profiles/Shep.usr");
+  EXPECT_NE(profile.find("<profile name=\"Shep\" tokens=\"0\" total_tokens=\"0\">"),
+            std::string::npos)
+      << profile;
+  EXPECT_EQ(profile.find("<level"), std::string::npos) << profile;
+
+  GameRun replay = PlayLevel(home, level, ReadFileBytes(home / "rec.txt"));
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out, run.out);
+}
+
+TEST(LevelRun, TimeRunsOutAndTheSavedPlayerIsPlayedOn) {
+  TempDir home;
+  // The settings name nobody; the "Player" saved earlier is kept, not replaced.
+  WriteProfile(home, "Player", 7);
+  const std::string level = WriteLevel(home, "timed.xml", "name=\"Timed\" info=\"Hurry!\"",
+                                       kNeverWon + "  <lose id=\"3\" time=\"00:01\"/>\r\n");
+  const int ready = LoadedFrame() + 40;
+  GameRun run = PlayLevel(home, level, At(ready, "key_down 32") + At(ready + 2, "key_up 32"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ResultLine(run),
+            "Fleecewick level: name=\"Timed\" result=lost score=0 bonus=0 ticks=100 sheep=0")
+      << run.out;
+  EXPECT_TRUE(EndedByItself(run)) << run.out;
+  EXPECT_NE(ReadFileBytes(home / "Fleecewick/Profiles/Player.usr").find("tokens=\"7\""),
+            std::string::npos);
+  EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.ini").find("<profile name=\"Player\"/>"),
+            std::string::npos);
+}
+
+TEST(LevelRun, GivingUpFromTheMenuLosesAndTheSameScriptGivesTheSameLine) {
+  TempDir home;
+  WriteProfile(home, "Shep", 0);
+  WriteSettingsNaming(home, "Shep");
+  const std::string level = WriteLevel(
+      home, "flock.xml", "name=\"Flock\" info=\"Bark!\"",
+      "  <character id=\"300\" x=\"200\" y=\"400\"/>\r\n"
+      "  <character id=\"100\" x=\"300\" y=\"380\"/>\r\n"
+      "  <character id=\"100\" x=\"320\" y=\"430\"/>\r\n"
+      "  <character id=\"500\" x=\"360\" y=\"400\"/>\r\n" +
+          kNeverWon + "  <lose id=\"3\" time=\"00:30\"/>\r\n");
+  const int ready = LoadedFrame() + 40;
+  // Start, run right barking now and then, then Escape and "Give Up" (the
+  // first move of the mouse only leaves key mode, where the game's pointer
+  // stays).
+  std::string script = At(ready, "key_down 32") + At(ready + 2, "key_up 32") +
+                       At(ready + 60, "key_down 39") + At(ready + 160, "key_up 39");
+  for (int f = ready + 70; f < ready + 200; f += 30)
+    script += At(f, "key_down 32") + At(f + 3, "key_up 32");
+  script += At(ready + 220, "key_down 27") + At(ready + 222, "key_up 27") +
+            At(ready + 240, "mouse_move 10 10") + At(ready + 241, "mouse_move 400 328") +
+            At(ready + 243, "mouse_down 1") + At(ready + 245, "mouse_up 1");
+  GameRun run = PlayLevel(home, level, script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string line = ResultLine(run);
+  EXPECT_EQ(line.rfind("Fleecewick level: name=\"Flock\" result=lost score=", 0), 0u) << run.out;
+  EXPECT_NE(line.find(" bonus=0 ticks="), std::string::npos) << line;
+  EXPECT_NE(line.find(" sheep=3"), std::string::npos) << line;
+  EXPECT_TRUE(EndedByItself(run)) << run.out;
+
+  GameRun again = PlayLevel(home, level, script);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, run.out);
+}
+
+TEST(LevelRun, ALevelFileTheGameCannotUseIsRefused) {
+  TempDir home;
+  GameRun missing = RunGameProcess({"--headless", "--home", home.path(), "--data",
+                                    FLEECEWICK_DATA_DIR, "--level", home / "none.xml"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read the level file"), std::string::npos) << missing.err;
+
+  const std::string broken = WriteLevel(home, "broken.xml", "name=\"No info\"", "  <rank/>\r\n");
+  GameRun run = RunGameProcess({"--headless", "--frames", "5000", "--home", home.path(), "--data",
+                                FLEECEWICK_DATA_DIR, "--level", broken});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error: '" + broken + "' invalid!"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.log")
+                .find("# File '" + broken + "' not valid!"),
+            std::string::npos);
+}
