@@ -150,8 +150,10 @@ Adventure* Adventure::Create(const std::string& levelPath) {
     }
   }
 
-  // Each character chooses its first activity and animation.
+  // Each character chooses its first activity and animation.  The list is
+  // in draw order from the start, so drawing the intro reorders nothing.
   screen->map->characters.UpdateAll(0.0f);
+  screen->map->characters.SortForDrawing();
 
   Adventure* raw = screen.get();
   CurrentScreen.Replace(std::move(screen));

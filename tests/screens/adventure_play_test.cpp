@@ -271,14 +271,15 @@ TEST_F(AdventureTest, DrawingDoesNotChangeHowTheLevelPlays) {
     TearDown();
     SetUp();
     Adventure* screen = Start(level);
-    Play();
     std::vector<float> positions;
-    for (int i = 0; i < 400; ++i) {
-      MoveRight = i < 150 ? 1 : 0;
-      MoveDown = i > 100 && i < 250 ? 1 : 0;
-      PointerDown = i % 60 == 30 ? 1 : 0;
+    // The intro ends with the button in frame 40; play begins 50 frames later.
+    for (int i = 0; i < 500; ++i) {
+      MoveRight = i > 90 && i < 250 ? 1 : 0;
+      MoveDown = i > 200 && i < 350 ? 1 : 0;
+      PointerDown = i == 40 || i % 60 == 30 ? 1 : 0;
       Frame(1.0f, draw);
     }
+    EXPECT_EQ(Adventure::FlowState, kFlowPlaying);
     for (Character* c : screen->map->characters) {
       positions.push_back(c->x);
       positions.push_back(c->y);
