@@ -23,8 +23,11 @@ const std::string* Value(const xmlNode& node, const char* name) {
 int FirstQuestLevelMusic(const std::string& questListPath) {
   if (FileTypeOf(questListPath) != 1) return 0;
   std::unique_ptr<xmlNode> list = xmlNode::Load(questListPath);
-  if (!list || list->children.empty()) return 0;
-  const std::string* file = Value(*list->children.front(), "filename");
+  if (!list) return 0;
+  const std::string* file = nullptr;
+  for (const auto& quest : list->children) {
+    if ((file = Value(*quest, "filename"))) break;
+  }
   if (!file || FileTypeOf(*file) != 1) return 0;
   std::unique_ptr<xmlNode> quest = xmlNode::Load(*file);
   if (!quest) return 0;

@@ -15,5 +15,5 @@ extern const char kLevelRunPlayer[];  // "Player"
 void StartLevelRun();
 
 // The "level_music" of the first quest file the quest list names; 0 when
-// the list, its first quest or the quest file gives none.
+// the list, the quest file or its "level_music" is missing.
 int FirstQuestLevelMusic(const std::string& questListPath);
