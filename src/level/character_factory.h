@@ -27,6 +27,10 @@ inline bool IsSheepKind(int id) {
   return id == kSheepId || id == kBrownSheepId || id == kBlackFacedSheepId;
 }
 
+// Every id but the creatures' (dog, sheep, wolf, eagle, bandit) is scenery,
+// whose element must carry "w" and "h".
+bool NeedsSizeAttributes(int id);
+
 // None when the element lacks "id", "x" or "y", or is scenery without both
 // "w" and "h" (which ends the reading of the level file).
 std::unique_ptr<Character> BuildCharacter(const xmlNode& node);

@@ -51,6 +51,8 @@ class Map {
   int Load(const std::string& path);
   // The same from an already parsed root element.
   int LoadFrom(const xmlNode& root);
+  // Empties the characters, events and conditions and restarts the clock.
+  void Clear();
   void UpdateEvents(float dt);
   // 1 when every win condition holds (also for none); moves `progress`
   // toward their average.

@@ -1,0 +1,5 @@
+#include "level/bandit_character.h"
+
+#include "level/animation_ids.h"
+
+BanditCharacter::BanditCharacter() { SetAnimation(kBanditStanding); }

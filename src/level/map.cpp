@@ -1,0 +1,201 @@
+#include "level/map.h"
+
+#include "core/logging.h"
+#include "data/xml_node.h"
+#include "level/character_factory.h"
+#include "platform/services.h"
+
+Map* CurrentMap = nullptr;
+
+CharacterList& LevelCharacters() {
+  if (CurrentMap) return CurrentMap->characters;
+  // Without a level nothing may stay in here.
+  static CharacterList none;
+  none.Clear();
+  return none;
+}
+
+namespace {
+const std::string* Value(const xmlNode& node, const char* name) {
+  const xmlAttribute* a = node.Attribute(name);
+  return a ? &a->value : nullptr;
+}
+
+int IntValue(const xmlNode& node, const char* name) {
+  const std::string* v = Value(node, name);
+  return v ? TextToInt(*v) : 0;
+}
+}  // namespace
+
+int ReadLevelTime(const std::string& text) {
+  const int minutes = TextToInt(text.substr(0, 2));
+  const int seconds = TextToInt(text.size() < 2 ? text : text.substr(text.size() - 2));
+  return (minutes * 60 + seconds) * 100;
+}
+
+std::unique_ptr<Map> Map::LoadMap(const std::string& path) {
+  auto map = std::make_unique<Map>();
+  if (map->Load(path) == 0) {
+    ShowMessageBox("Error: '" + path + "' invalid!", 1);
+    Log("# File '" + path + "' not valid!");
+    EndProgram();
+  }
+  return map;
+}
+
+std::unique_ptr<Character> Map::CreateCharacter(const xmlNode& node) { return BuildCharacter(node); }
+
+std::unique_ptr<Condition> Map::CreateCondition(const xmlNode& node) {
+  if (!node.HasAttribute("id")) return nullptr;
+  switch (IntValue(node, "id")) {
+    case kAreaConditionId: {
+      if (!node.HasAttribute("type") || !node.HasAttribute("number")) return nullptr;
+      auto area = std::make_unique<AreaCondition>();
+      area->kindId = IntValue(node, "type");
+      area->number = IntValue(node, "number");
+      if (node.HasAttribute("invisible")) area->visible = 0;
+      for (int i = 0; i < node.ChildCount(); ++i) {
+        const xmlNode& child = *node.Child(i);
+        if (child.name != "area") return nullptr;
+        for (const char* a : {"x", "y", "w", "h"}) {
+          if (!child.HasAttribute(a)) return nullptr;
+        }
+        Area a;
+        a.x = IntValue(child, "x");
+        a.y = IntValue(child, "y");
+        a.width = IntValue(child, "w");
+        a.height = IntValue(child, "h");
+        area->areas.push_back(a);
+      }
+      return area;
+    }
+    case kNumberConditionId: {
+      if (!node.HasAttribute("type") || !node.HasAttribute("number")) return nullptr;
+      auto number = std::make_unique<NumberConstraintCondition>();
+      number->kindId = IntValue(node, "type");
+      number->number = IntValue(node, "number");
+      return number;
+    }
+    case kTimeConditionId: {
+      if (!node.HasAttribute("time")) return nullptr;
+      auto time = std::make_unique<TimeCondition>();
+      time->limit = static_cast<float>(ReadLevelTime(*Value(node, "time")));
+      timeLimit = TruncToInt(time->limit);
+      return time;
+    }
+    default: return nullptr;
+  }
+}
+
+void Map::Clear() {
+  characters.Clear();
+  timedEvents.clear();
+  winConditions.clear();
+  loseConditions.clear();
+  elapsed = 0;
+  stoppedAt = -1;
+}
+
+int Map::Load(const std::string& path) {
+  if (FileTypeOf(path) != 1) return 0;
+  Clear();
+  std::unique_ptr<xmlNode> root = xmlNode::Load(path);
+  if (!root) return 0;
+  return LoadFrom(*root);
+}
+
+int Map::LoadFrom(const xmlNode& root) {
+  Clear();
+  if (!root.HasAttribute("name") || !root.HasAttribute("info") || root.ChildCount() == 0) return 0;
+  name = *Value(root, "name");
+  info = *Value(root, "info");
+  if (const std::string* v = Value(root, "maxtime")) maxTime = ReadLevelTime(*v);
+  messageId = IntValue(root, "message");
+  endMessageId = IntValue(root, "end_message");
+  endSecretId = IntValue(root, "end_secret");
+  showPercent = root.HasAttribute("percent") ? 1 : 0;
+
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    const xmlNode& child = *root.Child(i);
+    bool ok = true;
+    if (child.name == "character") {
+      std::unique_ptr<Character> c = CreateCharacter(child);
+      if (!c) {
+        ok = false;
+      } else if (const std::string* time = Value(child, "time")) {
+        auto event = std::make_unique<CharacterGameEvent>();
+        event->time = ReadLevelTime(*time);
+        event->character = std::move(c);
+        timedEvents.push_back(std::move(event));
+      } else {
+        characters.Append(std::move(c));
+      }
+    } else if (child.name == "win" || child.name == "lose") {
+      std::unique_ptr<Condition> condition = CreateCondition(child);
+      if (!condition) {
+        ok = false;
+      } else {
+        (child.name == "win" ? winConditions : loseConditions).push_back(std::move(condition));
+      }
+    } else if (child.name == "rank") {
+      if (!child.HasAttribute("score_low") || !child.HasAttribute("score_high")) {
+        ok = false;
+      } else {
+        scoreLow = IntValue(child, "score_low");
+        scoreHigh = IntValue(child, "score_high");
+      }
+    }
+    if (!ok) {
+      // What was read stays; the rest of the file is ignored.
+      stoppedAt = i;
+      break;
+    }
+  }
+  return 1;
+}
+
+void Map::UpdateEvents(float dt) {
+  elapsed += dt;
+  for (size_t i = 0; i < timedEvents.size();) {
+    if (elapsed >= static_cast<float>(timedEvents[i]->time)) {
+      // Taken out first: firing appends to the level's characters.
+      std::unique_ptr<GameEvent> due = std::move(timedEvents[i]);
+      timedEvents.erase(timedEvents.begin() + static_cast<long>(i));
+      due->Fire();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void Map::UpdateConditions(float dt) {
+  for (Character* c : characters) {
+    c->inGoalArea = 0;
+    c->goalSurplus = 0;
+  }
+  for (auto& c : winConditions) c->Update(dt);
+  for (auto& c : loseConditions) c->Update(dt);
+}
+
+int Map::CheckLose() {
+  float progress = 0;
+  for (auto& c : loseConditions) {
+    if (c->Evaluate(progress)) return 1;
+  }
+  return 0;
+}
+
+int Map::CheckWin() {
+  int result = 1;
+  float sum = 0;
+  for (auto& c : winConditions) {
+    float fraction = 0;
+    const int holds = c->Evaluate(fraction);
+    sum += fraction;
+    result = result && holds;
+  }
+  // A level without win conditions is won: it shows as complete.
+  const float average = winConditions.empty() ? 1.0f : sum / static_cast<float>(winConditions.size());
+  progress.SetTargetIn(average * 100 + 0.5f, 20);
+  return result;
+}

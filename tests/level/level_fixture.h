@@ -1,0 +1,77 @@
+// A headless fixture for the level simulation: the game's level pictures,
+// sounds and animations registered, a fresh profile, no particles, the random
+// generator seeded as a level seeds it, and a map made current.  A test
+// writes a level file from a string, loads it and steps the characters.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "level/character_list.h"
+#include "level/map.h"
+#include "level/particle.h"
+#include "persist/profile.h"
+#include "platform/services.h"
+#include "support/headless_fixture.h"
+#include "support/level_content.h"
+#include "support/temp_dir.h"
+
+class LevelTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    LoadLevelContent();
+    Profile::ResetToProgramStart();
+    Profile::ResetProfile("Tester");
+    ParticleList::Clear();
+    SeedRandom(1337);
+    LogFilePath = dir / "Fleecewick.log";
+    map = std::make_unique<Map>();
+    CurrentMap = map.get();
+  }
+  void TearDown() override {
+    CurrentMap = nullptr;
+    map.reset();
+    ParticleList::Clear();
+    Profile::ResetToProgramStart();
+    SetDataFolder("");
+    HeadlessTest::TearDown();
+  }
+
+  // Writes a level file whose root carries `rootAttributes` and holds
+  // `elements`, and loads it into the map; returns what Load returned.
+  int LoadLevel(const std::string& elements,
+                const std::string& rootAttributes = "name=\"Test\" info=\"A test level\"") {
+    const std::string path = dir / "level.xml";
+    WriteFileBytes(path, "<?xml version=\"1.0\"?>\r\n<level " + rootAttributes + ">\r\n" +
+                             elements + "</level>\r\n");
+    return map->Load(path);
+  }
+
+  // One frame of the simulation as the level screen runs it while playing,
+  // without the screen: events, conditions (whose evaluation marks the
+  // characters in goal areas), then every character.
+  void Step(float dt = 1.0f) {
+    map->UpdateEvents(dt);
+    map->UpdateConditions(dt);
+    map->CheckLose();
+    map->CheckWin();
+    map->characters.UpdateAll(dt);
+    ParticleList::UpdateAll(dt);
+    map->progress.Update(dt);
+    map->characters.SortForDrawing();
+  }
+
+  // The first character of a class, or none.
+  template <typename T>
+  T* First() {
+    for (Character* c : map->characters) {
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Map> map;
+};
