@@ -9,6 +9,7 @@
 #include "level/character_factory.h"
 #include "level/conditions.h"
 #include "level/image_ids.h"
+#include "level/map.h"
 #include "persist/profile.h"
 #include "platform/services.h"
 #include "ui/data_folder_view.h"
@@ -85,14 +86,6 @@ bool IsKnownPowerup(int id) {
          (id >= 128 && id <= 131);
 }
 
-// A level-file time as the game reads it: the first two characters are
-// minutes and the last two seconds.
-int ReadTicks(const std::string& text) {
-  const int minutes = TextToInt(text.substr(0, 2));
-  const int seconds = TextToInt(text.size() >= 2 ? text.substr(text.size() - 2) : text);
-  return (minutes * 60 + seconds) * kTicksPerSecond;
-}
-
 // Written as minutes and seconds: one or two digits, a separator, two digits
 // of seconds below 60.
 bool IsLevelTime(const std::string& t) {
@@ -128,7 +121,7 @@ class Report {
   }
   int Ticks(const xmlNode& e, const char* name) {
     const std::string& v = e.Attribute(name)->value;
-    const int ticks = ReadTicks(v);
+    const int ticks = ReadLevelTime(v);
     if (!IsLevelTime(v))
       Warning(e.line, Quoted(name) + " is \"" + v + "\", which is not minutes and seconds (as "
               "\"02:30\"); the game reads it as " + TimeText(ticks));

@@ -9,6 +9,7 @@
 
 #include "data/xml_node.h"
 #include "level/level_check.h"
+#include "level/map.h"
 #include "platform/services.h"
 #include "support/check_runner.h"
 #include "support/temp_dir.h"
@@ -124,6 +125,12 @@ TEST_F(LevelCheckTest, RefusedAndCutLevelsFailWithTheLineAtFault) {
     const LevelCheck check = CheckLevelFile(*root, Path());
     EXPECT_EQ(check.loads, c.loads);
     EXPECT_EQ(check.stoppedAt, c.stoppedAt);
+    // The game's loader agrees.
+    Map map;
+    EXPECT_EQ(map.Load(Path()), c.loads ? 1 : 0);
+    if (c.loads) {
+      EXPECT_EQ(map.stoppedAt, c.stoppedAt);
+    }
   }
 }
 
@@ -250,6 +257,9 @@ TEST_F(LevelCheckTest, MistakesThatLoadWarn) {
     const LevelCheck check = CheckLevelFile(*root, Path());
     EXPECT_TRUE(check.loads);
     EXPECT_EQ(check.stoppedAt, -1);
+    Map map;
+    EXPECT_EQ(map.Load(Path()), 1);
+    EXPECT_EQ(map.stoppedAt, -1);
   }
 }
 
