@@ -99,9 +99,9 @@ bool IsLevelTime(const std::string& t) {
 }
 
 std::string TimeText(int ticks) {
-  const int seconds = ticks / kTicksPerSecond;
-  const int s = seconds % 60 < 0 ? -(seconds % 60) : seconds % 60;
-  return IntToText(seconds / 60) + ":" + (s < 10 ? "0" : "") + IntToText(s);
+  const int seconds = (ticks < 0 ? -ticks : ticks) / kTicksPerSecond;
+  return std::string(ticks < 0 ? "-" : "") + IntToText(seconds / 60) + ":" +
+         (seconds % 60 < 10 ? "0" : "") + IntToText(seconds % 60);
 }
 
 class Report {

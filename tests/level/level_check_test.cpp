@@ -214,6 +214,10 @@ TEST_F(LevelCheckTest, MistakesThatLoadWarn) {
        Level(kRoot, sheep + Goal(3) + "  <lose id=\"3\" time=\"00:00\"/>\r\n" + rank),
        "this 'lose' condition has a time of 0:00, which has run out at once, so the level is lost "
        "as soon as play begins"},
+      {"a time limit before the start",
+       Level(kRoot, sheep + Goal(3) + "  <lose id=\"3\" time=\"-1:30\"/>\r\n" + rank),
+       "L.xml:10: warning: 'time' is \"-1:30\", which is not minutes and seconds (as \"02:30\"); "
+       "the game reads it as -0:30"},
       {"no win condition", Level(kRoot, sheep + rank),
        "L.xml:2: warning: the level has no 'win' condition, so it is won as soon as play begins"},
       {"no dog", Level(kRoot, Flock() + Goal(3) + rank), "the level places no dog (character 300)"},
