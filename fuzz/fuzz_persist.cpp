@@ -41,11 +41,9 @@ void ResetSettingsGlobals() {
 
 // The profile the input loads as, written in the game's format and read
 // again, must come back whole and equal.
-void FuzzProfile(const std::string& input) {
+void FuzzProfile(const xmlNode* root, const XmlError& error) {
   Profile::ResetToProgramStart();
-  XmlError error;
-  std::unique_ptr<xmlNode> root = xmlNode::LoadFromMemory(input, &error);
-  Profile::LoadParsedProfile("Fuzz", root.get(), error);
+  Profile::LoadParsedProfile("Fuzz", root, error);
   const ProfileData loaded = Profile::Capture();
   if (loaded.name.empty() || !IsProfileNameAllowed(loaded.name)) std::abort();
   std::unique_ptr<xmlNode> saved = xmlNode::LoadFromMemory(FormatProfile(loaded));
@@ -59,9 +57,9 @@ void FuzzProfile(const std::string& input) {
 
 // The settings the input applies, written and read again, give the same
 // file.
-void FuzzSettings(const std::string& input) {
+void FuzzSettings(const xmlNode* root) {
   ResetSettingsGlobals();
-  if (std::unique_ptr<xmlNode> root = xmlNode::LoadFromMemory(input)) ApplySettingsTree(*root);
+  if (root) ApplySettingsTree(*root);
   const std::string first = FormatSettings();
   // As at shutdown, the profile is saved before the settings that name it.
   const std::string profile = Profile::ProfileName;
@@ -96,8 +94,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  FuzzProfile(input);
-  FuzzSettings(input);
+  // The readers leave the parsed file as it is, so one parse serves both.
+  XmlError error;
+  const std::unique_ptr<xmlNode> root =
+      xmlNode::LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size), &error);
+  FuzzProfile(root.get(), error);
+  FuzzSettings(root.get());
   return 0;
 }
