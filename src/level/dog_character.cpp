@@ -1,5 +1,7 @@
 #include "level/dog_character.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "data/audio_list.h"
 #include "level/animation_ids.h"
@@ -26,6 +28,12 @@ constexpr Ring kBarkRings[3] = {{0.05f, 60, 25}, {0.07f, 55, 10}, {0.1f, 50, 0}}
 void DogCharacter::Update(float dt) {
   Character::Update(dt);
   if (state == kDogStateStunned) {
+    // A bark the blow cut into still ends on time: the dog does not go on
+    // scaring sheep while it lies stunned.
+    if (barkTimer > 0) {
+      barkTimer -= dt;
+      if (barkTimer < 0) barkTimer = 0;
+    }
     stateTimer -= dt;
     if (stateTimer > 0) return;
   }
@@ -129,7 +137,10 @@ void DogCharacter::Bark() {
   for (int s = kFirstBarkSound; s <= kLastBarkSound; ++s) barking = barking || AudioList::IsSoundPlaying(s);
   if (!barking) {
     const float pan = (x - static_cast<float>(ScreenWidth / 2)) / static_cast<float>(ScreenWidth);
-    AudioList::PlaySound(TruncToInt(RandomFloat(kFirstBarkSound, kLastBarkSound + 1)), pan, 1.0f);
+    // The float draw can round up to the end of its range; that would be the
+    // sound after the last bark.
+    const int sound = std::min(TruncToInt(RandomFloat(kFirstBarkSound, kLastBarkSound + 1)), kLastBarkSound);
+    AudioList::PlaySound(sound, pan, 1.0f);
   }
   barkTimer = stateTimer;
   barkArmed = 0;
