@@ -179,6 +179,8 @@ void SheepCharacter::Update(float dt) {
       y = jumpBaseY - SinDeg(share * 180) * kJumpHeight;
       stateTimer -= dt;
       if (stateTimer <= 0) {
+        // The last step of the curve stops short of the ground; land on it.
+        y = jumpBaseY;
         drawLayer = kLayerNormal;
         state = kSheepStateStanding;
         SetAnimation(KindAnimationId(kSheepStanding));

@@ -61,9 +61,7 @@ class DogTest : public LevelTest {
     }
     return 0;
   }
-  float PanOf(int sound) {
-    return backend->SoundMixer().StateOf(AudioList::FindSound(sound)->channel).pan;
-  }
+  float PanOf(int sound) { return backend->SoundMixer().StateOf(AudioList::FindSound(sound)->channel).pan; }
 };
 
 TEST_F(DogTest, KeysGiveEightHeadingsAndOpposedKeysCancel) {
@@ -72,19 +70,29 @@ TEST_F(DogTest, KeysGiveEightHeadingsAndOpposedKeysCancel) {
     int heading;  // -1: brakes as with no key
   };
   const Case cases[] = {
-      {false, false, false, false, -1}, {false, true, false, false, 0},  {false, true, false, true, 45},
-      {false, false, false, true, 90},  {true, false, false, true, 135}, {true, false, false, false, 180},
-      {true, false, true, false, 225},  {false, false, true, false, 270}, {false, true, true, false, 315},
+      {false, false, false, false, -1},
+      {false, true, false, false, 0},
+      {false, true, false, true, 45},
+      {false, false, false, true, 90},
+      {true, false, false, true, 135},
+      {true, false, false, false, 180},
+      {true, false, true, false, 225},
+      {false, false, true, false, 270},
+      {false, true, true, false, 315},
       // Opposed keys: the first matching row of the table decides.
-      {true, true, false, false, -1},   {false, false, true, true, -1},  {true, true, true, true, -1},
-      {true, true, true, false, 225},   {true, true, false, true, 45},   {true, false, true, true, 135},
+      {true, true, false, false, -1},
+      {false, false, true, true, -1},
+      {true, true, true, true, -1},
+      {true, true, true, false, 225},
+      {true, true, false, true, 45},
+      {true, false, true, true, 135},
       {false, true, true, true, 45},
   };
   DogCharacter* dog = LoadDog();
   ASSERT_NE(dog, nullptr);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right << " up " << c.up
-                                    << " down " << c.down);
+    SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right << " up " << c.up << " down "
+                                    << c.down);
     Rest(dog, 0);
     dog->speed = 5;  // running right
     Hold(c.left, c.right, c.up, c.down);
@@ -109,14 +117,14 @@ TEST_F(DogTest, TurnsRoundWhenTheNewHeadingFacesTheOtherSide) {
     bool turns;
   };
   const Case cases[] = {
-      {0, true, false, false, false, true},     // left
-      {0, true, false, true, false, true},      // up-left, 225
-      {0, false, false, false, true, false},    // down, 90, still faces right
-      {0, false, false, true, false, false},    // up, 270
-      {180, false, true, false, false, true},   // right
-      {180, false, false, false, true, true},   // down faces right
-      {180, true, false, false, true, false},   // down-left, 135
-      {180, false, false, true, false, true},   // up faces right
+      {0, true, false, false, false, true},    // left
+      {0, true, false, true, false, true},     // up-left, 225
+      {0, false, false, false, true, false},   // down, 90, still faces right
+      {0, false, false, true, false, false},   // up, 270
+      {180, false, true, false, false, true},  // right
+      {180, false, false, false, true, true},  // down faces right
+      {180, true, false, false, true, false},  // down-left, 135
+      {180, false, false, true, false, true},  // up faces right
   };
   DogCharacter* dog = LoadDog();
   ASSERT_NE(dog, nullptr);
@@ -203,7 +211,7 @@ TEST_F(DogTest, InMouseModeItRunsToThePointerAndStops32PixelsShort) {
     int heading;  // -1: brakes
   };
   const Case cases[] = {
-      {431, 400, -1}, {432, 400, 0},   {400, 369, -1}, {400, 368, 270}, {420, 420, -1},
+      {431, 400, -1}, {432, 400, 0},   {400, 369, -1},  {400, 368, 270}, {420, 420, -1},
       {500, 500, 45}, {300, 300, 225}, {300, 400, 180}, {400, 400, -1},
   };
   DogCharacter* dog = LoadDog();
@@ -378,11 +386,9 @@ TEST_F(DogTest, TheUpgradeLevelsGiveSpeedAccelerationAndBarkRadius) {
     int barkRadius;
   };
   const Case cases[] = {
-      {1, 1, 19.333333f, 0.8f, 100},
-      {9, 9, 30.0f, 1.6f, 168},
-      {5, 3, 24.666667f, 1.2f, 117},
-      {0, -4, 19.333333f, 0.8f, 100},  // below 1 counts as 1
-      {12, 40, 30.0f, 1.6f, 168},      // above 9 counts as 9
+      {1, 1, 19.333333f, 0.8f, 100}, {9, 9, 30.0f, 1.6f, 168},
+      {5, 3, 24.666667f, 1.2f, 117}, {0, -4, 19.333333f, 0.8f, 100},  // below 1 counts as 1
+      {12, 40, 30.0f, 1.6f, 168},                                     // above 9 counts as 9
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "speed level " << c.speedLevel << " range level " << c.rangeLevel);
