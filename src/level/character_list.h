@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,12 @@ class CharacterList {
   // end is read anew at each step, so appended characters are visited too.
   class Iterator {
    public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Character*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Character**;
+    using reference = Character*;
+
     Iterator(const CharacterList* list, size_t index) : list_(list), index_(index) { Skip(); }
     Character* operator*() const { return list_->items_[index_].get(); }
     Iterator& operator++() {
@@ -24,7 +31,9 @@ class CharacterList {
       Skip();
       return *this;
     }
+    // Any two compare unequal until this one has run off the (current) end.
     bool operator!=(const Iterator&) const { return index_ < list_->items_.size(); }
+    bool operator==(const Iterator& other) const { return !(*this != other); }
 
    private:
     void Skip() {

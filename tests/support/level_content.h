@@ -4,6 +4,8 @@
 // as the loading screen registers them.
 #pragma once
 
-// Registers them in the (emptied) registries; the data folder becomes the
-// built content's.  Fonts are left out, so text uses the built-in font.
+// Registers them as a fresh start would; the data folder becomes the built
+// content's.  Fonts are left out, so text uses the built-in font.  What an
+// earlier test loaded is kept while the registries still hold it (decoding
+// it all takes a tenth of a second), with the sounds silenced.
 void LoadLevelContent();
