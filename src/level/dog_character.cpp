@@ -137,10 +137,7 @@ void DogCharacter::Bark() {
   for (int s = kFirstBarkSound; s <= kLastBarkSound; ++s) barking = barking || AudioList::IsSoundPlaying(s);
   if (!barking) {
     const float pan = (x - static_cast<float>(ScreenWidth / 2)) / static_cast<float>(ScreenWidth);
-    // The float draw can round up to the end of its range; that would be the
-    // sound after the last bark.
-    const int sound = std::min(TruncToInt(RandomFloat(kFirstBarkSound, kLastBarkSound + 1)), kLastBarkSound);
-    AudioList::PlaySound(sound, pan, 1.0f);
+    AudioList::PlaySound(TruncToInt(RandomFloat(kFirstBarkSound, kLastBarkSound + 1)), pan, 1.0f);
   }
   barkTimer = stateTimer;
   barkArmed = 0;

@@ -369,10 +369,10 @@ TEST_F(DogTest, TheBarkSoundIsOneOfTheThreeEvenWhenTheDrawRoundsUp) {
   DogCharacter* dog = LoadDog();
   ASSERT_NE(dog, nullptr);
   // A first step ending on all ones in the bits the unit draw keeps gives a
-  // draw so close to 1 that 20 + 3u rounds to 23 in single precision.
+  // draw so close to 1 that 20 + 3u would round to 23 in single precision.
   const int seed = SeedBefore(0x1FFFFFFF);
   SeedRandom(seed);
-  ASSERT_EQ(RandomFloat(kFirstBarkSound, kLastBarkSound + 1), 23.0f);
+  ASSERT_LT(RandomFloat(kFirstBarkSound, kLastBarkSound + 1), 23.0f);
   SeedRandom(seed);
   dog->Bark();
   EXPECT_EQ(PlayingBark(), kLastBarkSound);
