@@ -1,11 +1,15 @@
 // libFuzzer harness for the settings and profile readers: every input is read
 // both as a profile file and as a settings file.  Reading must never crash,
 // and what was read must survive being written and read again unchanged.
+// The inputs are parsed from memory and handed to the readers' entry points
+// for a parsed file, so that only a settings file naming an existing profile
+// touches the file system.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/globals.h"
@@ -37,37 +41,32 @@ void ResetSettingsGlobals() {
 
 // The profile the input loads as, written in the game's format and read
 // again, must come back whole and equal.
-void FuzzProfile(const std::string& input) {
+void FuzzProfile(const xmlNode* root, const XmlError& error) {
   Profile::ResetToProgramStart();
-  WriteAll(GameFolder + "/Profiles/Fuzz.usr", input);
-  Profile::LoadProfile("Fuzz");
+  Profile::LoadParsedProfile("Fuzz", root, error);
   const ProfileData loaded = Profile::Capture();
   if (loaded.name.empty() || !IsProfileNameAllowed(loaded.name)) std::abort();
-  const std::string saved = FormatProfile(loaded);
-  WriteAll(Folder + "/again.usr", saved);
-  std::unique_ptr<xmlNode> root = xmlNode::Load(Folder + "/again.usr");
-  if (!root) std::abort();
+  std::unique_ptr<xmlNode> saved = xmlNode::LoadFromMemory(FormatProfile(loaded));
+  if (!saved) std::abort();
   ProfileData again;
   again.name = "other";
   ReadNotes notes;
-  if (ReadProfileTree(*root, &again, &notes) != 1 || !notes.ignored.empty()) std::abort();
+  if (ReadProfileTree(*saved, &again, &notes) != 1 || !notes.ignored.empty()) std::abort();
   if (!(again == loaded)) std::abort();
 }
 
 // The settings the input applies, written and read again, give the same
 // file.
-void FuzzSettings(const std::string& input) {
+void FuzzSettings(const xmlNode* root) {
   ResetSettingsGlobals();
-  const std::string path = GameFolder + "/Fleecewick.ini";
-  WriteAll(path, input);
-  ReadSettings(path);
+  if (root) ApplySettingsTree(*root);
   const std::string first = FormatSettings();
   // As at shutdown, the profile is saved before the settings that name it.
   const std::string profile = Profile::ProfileName;
   if (!profile.empty()) WriteAll(Profile::FilePath(profile), FormatProfile(Profile::Capture()));
-  WriteAll(path, first);
   ResetSettingsGlobals();
-  if (ReadSettings(path) != 1) std::abort();
+  std::unique_ptr<xmlNode> again = xmlNode::LoadFromMemory(first);
+  if (!again || ApplySettingsTree(*again) != 1) std::abort();
   if (FormatSettings() != first) std::abort();
   if (!profile.empty() && profile != "Fuzz") std::remove(Profile::FilePath(profile).c_str());
 }
@@ -87,12 +86,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GameFolder = Folder + "/Fleecewick";
   CreateFolder(GameFolder + "/Profiles", 1);
   LogFilePath.clear();  // nothing is logged while fuzzing
+  // The one profile on disk, for settings that name it.
+  ProfileData fuzz;
+  fuzz.name = "Fuzz";
+  WriteAll(GameFolder + "/Profiles/Fuzz.usr", FormatProfile(fuzz));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  FuzzProfile(input);
-  FuzzSettings(input);
+  // The readers leave the parsed file as it is, so one parse serves both.
+  XmlError error;
+  const std::unique_ptr<xmlNode> root =
+      xmlNode::LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size), &error);
+  FuzzProfile(root.get(), error);
+  FuzzSettings(root.get());
   return 0;
 }

@@ -1,9 +1,10 @@
 // libFuzzer harness over the data-file reader, the catalogue reader and the
 // data-file checker.  Each input is handed to them as a file (an in-memory
-// one), and the three must agree: the reader's two entry points accept the
-// same files, a failure says where it happened inside the file, a catalogue
-// is only read from a file that parses, and the checker passes nothing the
-// reader refuses.
+// one), and the three must agree: the reader's entry points (from a file, with
+// a report, from memory) accept the same files and build the same trees, a
+// failure says where it happened inside the file, elements come in the order
+// of their lines, a catalogue is only read from a file that parses, and the
+// checker passes nothing the reader refuses.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -30,6 +31,39 @@ int CountNodes(const xmlNode& node) {
   for (const auto& child : node.children) count += CountNodes(*child);
   return count;
 }
+
+bool SameTree(const xmlNode& a, const xmlNode& b) {
+  if (a.name != b.name || a.line != b.line || a.children.size() != b.children.size() ||
+      a.attributes.size() != b.attributes.size())
+    return false;
+  for (size_t i = 0; i < a.attributes.size(); ++i) {
+    if (a.attributes[i].name != b.attributes[i].name || a.attributes[i].value != b.attributes[i].value)
+      return false;
+  }
+  for (size_t i = 0; i < a.children.size(); ++i) {
+    if (!SameTree(*a.children[i], *b.children[i])) return false;
+  }
+  return true;
+}
+
+// Every element lies on a line of the input, at or after the one before it
+// in document order.
+bool LinesInOrder(const xmlNode& node, int* last, int lines) {
+  if (node.line < *last || node.line > lines) return false;
+  *last = node.line;
+  for (const auto& child : node.children) {
+    if (!LinesInOrder(*child, last, lines)) return false;
+  }
+  return true;
+}
+
+int LineCount(const uint8_t* data, size_t size) {
+  int lines = 1;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))) ++lines;
+  }
+  return lines;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,6 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(error.offset >= 0 && error.offset <= static_cast<long long>(size),
             "a failure outside the file");
     Require(error.line >= 1 && error.column >= 1, "a failure without a line and column");
+  }
+
+  XmlError memoryError;
+  std::unique_ptr<xmlNode> memory = xmlNode::LoadFromMemory(
+      std::string(reinterpret_cast<const char*>(data), size), &memoryError);
+  Require((memory != nullptr) == (reported != nullptr), "the file and memory readers disagree");
+  if (memory) {
+    Require(SameTree(*memory, *reported), "the file and memory readers build different trees");
+    int last = 1;
+    Require(LinesInOrder(*memory, &last, LineCount(data, size)), "element lines out of order");
+  } else {
+    Require(memoryError.offset == error.offset && memoryError.line == error.line &&
+                memoryError.column == error.column && memoryError.message == error.message,
+            "the file and memory readers report different failures");
   }
 
   FileQueue.clear();

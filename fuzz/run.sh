@@ -3,8 +3,9 @@
 # and UndefinedBehaviorSanitizer) together with the decoder sources, writes a
 # seed corpus, and runs each fuzzer for SECONDS (default 20).  Then builds the
 # core library the same way (a CMake build of its own in core/) with the
-# harnesses that link it (the data-file reader, the settings and profiles),
-# seeded from fuzz/seeds/, and runs each of those for SECONDS too.  Exits non-zero
+# harnesses that link it (the data-file reader, the settings and profiles, the
+# level loader against the level checks), seeded from fuzz/seeds/, and runs
+# each of those for SECONDS too.  Exits non-zero
 # when the build fails or a fuzzer finds a crash, leak or undefined behaviour;
 # the failing input is left in the build folder (crash-*, leak-*, timeout-*).
 #

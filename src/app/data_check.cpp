@@ -8,18 +8,14 @@
 
 #include "data/file_loader.h"
 #include "data/xml_node.h"
+#include "level/level_check.h"
 #include "persist/persist_check.h"
 #include "platform/services.h"
 #include "screens/quest_check.h"
+#include "ui/data_folder_view.h"
 #include "ui/message_check.h"
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -36,6 +32,12 @@ struct Reporter {
   }
   void Warning(const std::string& what) {
     std::fprintf(out, "%s: warning: %s\n", file.c_str(), what.c_str());
+  }
+  // FILE:LINE: when the finding has a line.
+  void Report(const CheckFinding& f) {
+    const std::string where = f.line > 0 ? file + ":" + IntToText(f.line) : file;
+    std::fprintf(out, "%s: %s%s\n", where.c_str(), f.error ? "" : "warning: ", f.text.c_str());
+    if (f.error) ++errors;
   }
 };
 
@@ -179,23 +181,20 @@ int CheckDataFiles(const std::vector<std::string>& files, std::FILE* out) {
       if (name == "files.xml") {
         CheckCatalogue(path, *root, r);
       } else if (name == "messages.xml") {
-        for (const CheckFinding& f : CheckMessageCatalogue(*root)) {
-          if (f.error) r.Error(f.text);
-          else r.Warning(f.text);
-        }
+        for (const CheckFinding& f : CheckMessageCatalogue(*root)) r.Report(f);
       } else if (name == "quests.xml" || root->name == "quest") {
         // The quest list, and quest files by their root element.
         for (const CheckFinding& f : name == "quests.xml" ? CheckQuestList(*root, path)
-                                                          : CheckQuestFile(*root, path)) {
-          if (f.error) r.Error(f.text);
-          else r.Warning(f.text);
-        }
+                                                          : CheckQuestFile(*root, path))
+          r.Report(f);
       } else if (root->name == "options" || root->name == "profile") {
         // Settings and profile files, recognised by their root element.
         PersistFindings found = root->name == "options" ? CheckSettingsTree(*root)
                                                         : CheckProfileTree(*root, name);
         for (const std::string& e : found.errors) r.Error(e);
         for (const std::string& w : found.warnings) r.Warning(w);
+      } else if (LooksLikeLevelFile(*root)) {
+        for (const CheckFinding& f : CheckLevelFile(*root, path).findings) r.Report(f);
       }
     }
     if (r.errors == 0) std::fprintf(out, "%s: ok\n", file.c_str());

@@ -4,14 +4,21 @@
 
 #include "platform/services.h"
 
-// The state of one parse: the stream, where the current token began, what was
-// wrong with it, and the first failure met.  The failure is recorded on every
-// parse so that Load and LoadWithReport run exactly the same steps.
+// The state of one parse: the source (an open file, or bytes in memory),
+// where the current token began, what was wrong with it, and the first
+// failure met.  The failure is recorded on every parse so that every entry
+// point runs exactly the same steps.
 struct xmlNode::Reader {
   explicit Reader(File* s) : stream(s) {}
+  Reader(const unsigned char* data, long long count) : bytes(data), size(count) {}
 
-  File* stream;
+  File* stream = nullptr;
+  const unsigned char* bytes = nullptr;  // the source when stream is null
+  long long size = 0;
+  long long position = 0;  // of the next byte of `bytes`
+
   long long tokenStart = 0;
+  int tokenLine = 1;
   // For kTokenNothing: what was skipped ("space", "tab", "line break",
   // "declaration or comment").  For kTokenError, and for kTokenEnd met inside
   // a quoted string: what went wrong.
@@ -20,6 +27,66 @@ struct xmlNode::Reader {
   bool failed = false;
   long long failOffset = 0;
   std::string failMessage;
+
+  // Line (1-based) of the next byte.  LF, CR LF and a lone CR each end a
+  // line.  Put-back only ever steps over the byte just read, so one saved
+  // state undoes it.
+  int line = 1;
+  bool afterCr = false;
+  int lineBeforeRead = 1;
+  bool afterCrBeforeRead = false;
+
+  // -1 at the end, else the next byte (0 to 255).
+  int Read() {
+    int c;
+    if (stream) {
+      if (AtEndOf(stream)) return -1;
+      c = ReadByteFrom(stream);
+    } else {
+      if (position >= size) return -1;
+      c = bytes[position++];
+    }
+    lineBeforeRead = line;
+    afterCrBeforeRead = afterCr;
+    if (c == '\r') {
+      ++line;
+      afterCr = true;
+    } else {
+      if (c == '\n' && !afterCr) ++line;
+      afterCr = false;
+    }
+    return c;
+  }
+  // Steps back over the byte just read.
+  void Unread() {
+    if (stream) SeekTo(stream, PositionOf(stream) - 1);
+    else if (position > 0) --position;
+    line = lineBeforeRead;
+    afterCr = afterCrBeforeRead;
+  }
+  long long Position() const { return stream ? PositionOf(stream) : position; }
+  void Rewind() {
+    if (stream) SeekTo(stream, 0);
+    else position = 0;
+    line = lineBeforeRead = 1;
+    afterCr = afterCrBeforeRead = false;
+  }
+
+  // Fills in the line and column (1-based, in bytes) of a byte offset.
+  void Locate(long long offset, XmlError* error) {
+    Rewind();
+    int column = 1;
+    for (long long i = 0; i < offset; ++i) {
+      const int before = line;
+      const int c = Read();
+      if (c == -1) break;
+      if (line != before) column = 1;
+      else if (c != '\n') ++column;  // the LF of a CR LF starts no column
+    }
+    error->offset = offset;
+    error->line = line;
+    error->column = column;
+  }
 
   // Records the failure at the start of the current token; always returns 0
   // so that callers can write `return reader.Fail(...)`.
@@ -98,22 +165,22 @@ int xmlNode::NextToken(File* stream) {
 }
 
 int xmlNode::NextToken(Reader& reader) {
-  File* stream = reader.stream;
   token.clear();
   reader.detail.clear();
   reader.skippedBlanks = false;
-  reader.tokenStart = PositionOf(stream);
+  reader.tokenStart = reader.Position();
+  reader.tokenLine = reader.line;
 
-  int c = ReadChar(stream);
+  int c = reader.Read();
   if (c == -1) return kTokenEnd;
 
   if (IsBlank(c)) {
     const int first = c;
     for (;;) {
-      c = ReadChar(stream);
+      c = reader.Read();
       if (c == -1) return kTokenEnd;
       if (!IsBlank(c)) {
-        UnreadChar(stream);
+        reader.Unread();
         reader.detail = BlankName(first);
         reader.skippedBlanks = true;
         return kTokenNothing;
@@ -123,12 +190,12 @@ int xmlNode::NextToken(Reader& reader) {
 
   switch (c) {
     case '<': {
-      c = ReadChar(stream);
+      c = reader.Read();
       if (c == '?' || c == '-') {
         // Declaration or comment: everything up to the next ">", quotes
         // included.
         for (;;) {
-          c = ReadChar(stream);
+          c = reader.Read();
           if (c == -1) {
             reader.detail = "end of file inside declaration or comment";
             return kTokenError;
@@ -141,9 +208,9 @@ int xmlNode::NextToken(Reader& reader) {
       }
       if (c == '/') {
         for (;;) {
-          c = ReadChar(stream);
+          c = reader.Read();
           if (c == '>') {
-            UnreadChar(stream);
+            reader.Unread();
             return kTokenEndTag;
           }
           if (c == -1) {
@@ -160,10 +227,10 @@ int xmlNode::NextToken(Reader& reader) {
       }
       // A tag name, ended by one space (consumed) or by ">" or "/" (left for
       // the next token).
-      for (;; c = ReadChar(stream)) {
+      for (;; c = reader.Read()) {
         if (c == ' ') return kTokenStartTag;
         if (c == '>' || c == '/') {
-          UnreadChar(stream);
+          reader.Unread();
           return kTokenStartTag;
         }
         if (c == -1) {
@@ -184,16 +251,16 @@ int xmlNode::NextToken(Reader& reader) {
     case '>':
       return kTokenTagClose;
     case '/':
-      c = ReadChar(stream);
+      c = reader.Read();
       if (c == '>') return kTokenEmptyTagClose;
-      if (c != -1) UnreadChar(stream);
+      if (c != -1) reader.Unread();
       reader.detail = "'/' not followed by '>'";
       return kTokenError;
     case '=':
       return kTokenEquals;
     case '"':
       for (;;) {
-        c = ReadChar(stream);
+        c = reader.Read();
         if (c == -1) {
           reader.detail = "quoted string not closed before the end of the file";
           return kTokenEnd;
@@ -202,17 +269,17 @@ int xmlNode::NextToken(Reader& reader) {
         token += static_cast<char>(c);
       }
       do {
-        c = ReadChar(stream);
+        c = reader.Read();
       } while (IsBlank(c));
-      if (c != -1) UnreadChar(stream);
+      if (c != -1) reader.Unread();
       return kTokenQuoted;
     default:
       token += static_cast<char>(c);
       for (;;) {
-        c = ReadChar(stream);
+        c = reader.Read();
         if (c == -1) return kTokenText;
         if (c == '<' || c == '/' || c == '=' || c == '>' || c == '\r' || c == '\n') {
-          UnreadChar(stream);
+          reader.Unread();
           return kTokenText;
         }
         token += static_cast<char>(c);
@@ -237,6 +304,7 @@ int xmlNode::ParseContent(xmlNode* parent, Reader& reader, int depth) {
         }
         auto child = std::make_unique<xmlNode>();
         child->name = token;
+        child->line = reader.tokenLine;
         code = NextToken(reader);
         while (code == kTokenText) {
           xmlAttribute attribute;
@@ -306,39 +374,6 @@ int xmlNode::ParseContent(xmlNode* parent, Reader& reader, int depth) {
   }
 }
 
-namespace {
-
-// Line and column (1-based) of a byte offset.  LF, CR LF and a lone CR each
-// end a line.
-void LocateOffset(File* stream, long long offset, XmlError* error) {
-  SeekTo(stream, 0);
-  int line = 1;
-  int column = 1;
-  bool afterCr = false;
-  for (long long i = 0; i < offset && !AtEndOf(stream); ++i) {
-    int c = ReadByteFrom(stream);
-    if (c == '\r') {
-      ++line;
-      column = 1;
-      afterCr = true;
-    } else if (c == '\n') {
-      if (!afterCr) {
-        ++line;
-        column = 1;
-      }
-      afterCr = false;
-    } else {
-      ++column;
-      afterCr = false;
-    }
-  }
-  error->offset = offset;
-  error->line = line;
-  error->column = column;
-}
-
-}  // namespace
-
 std::unique_ptr<xmlNode> xmlNode::Load(const std::string& path) {
   return LoadWithReport(path, nullptr);
 }
@@ -350,8 +385,21 @@ std::unique_ptr<xmlNode> xmlNode::LoadWithReport(const std::string& path, XmlErr
     if (error) error->message = "cannot open file";
     return nullptr;
   }
-  xmlNode document;
   Reader reader(stream);
+  std::unique_ptr<xmlNode> root = Parse(reader, error);
+  CloseFile(stream);
+  return root;
+}
+
+std::unique_ptr<xmlNode> xmlNode::LoadFromMemory(const std::string& bytes, XmlError* error) {
+  if (error) *error = XmlError();
+  Reader reader(reinterpret_cast<const unsigned char*>(bytes.data()),
+                static_cast<long long>(bytes.size()));
+  return Parse(reader, error);
+}
+
+std::unique_ptr<xmlNode> xmlNode::Parse(Reader& reader, XmlError* error) {
+  xmlNode document;
   const bool parsed = document.ParseContent(nullptr, reader, 0) == 1;
   if (parsed && document.children.empty()) {
     reader.failOffset = reader.tokenStart;
@@ -359,10 +407,9 @@ std::unique_ptr<xmlNode> xmlNode::LoadWithReport(const std::string& path, XmlErr
   }
   const bool ok = parsed && !document.children.empty();
   if (!ok && error) {
-    LocateOffset(stream, reader.failOffset, error);
+    reader.Locate(reader.failOffset, error);
     error->message = reader.failMessage;
   }
-  CloseFile(stream);
   if (!ok) return nullptr;
   return std::move(document.children.front());
 }

@@ -54,6 +54,10 @@ class xmlNode {
   std::vector<std::unique_ptr<xmlNode>> children;
   std::vector<xmlAttribute> attributes;  // document order, duplicates kept
   std::string token;                     // text of the last token read
+  // Line (1-based) on which the element's start tag begins; 0 for the
+  // document node and for nodes not read from a file.  LF, CR LF and a lone
+  // CR each end a line.
+  int line = 0;
 
   // The first top-level element of the file, or null when the file cannot be
   // opened, does not parse, or holds no element.  Relative paths are taken
@@ -62,6 +66,11 @@ class xmlNode {
   // The same parse as Load; on failure also fills *error when it is not
   // null, and on success resets it.  It accepts exactly what Load accepts.
   static std::unique_ptr<xmlNode> LoadWithReport(const std::string& path, XmlError* error);
+  // The same parse over bytes already in memory, as if they were a file's
+  // whole content: it accepts exactly what Load accepts.  *error, when not
+  // null, is filled in as by LoadWithReport.
+  static std::unique_ptr<xmlNode> LoadFromMemory(const std::string& bytes,
+                                                 XmlError* error = nullptr);
 
   // -1 at the end of the file, else the next byte (0 to 255).
   int ReadChar(File* stream);
@@ -86,6 +95,7 @@ class xmlNode {
 
  private:
   struct Reader;
+  static std::unique_ptr<xmlNode> Parse(Reader& reader, XmlError* error);
   int NextToken(Reader& reader);
   int ParseContent(xmlNode* parent, Reader& reader, int depth);
 };

@@ -9,6 +9,7 @@
 #include "level/image_ids.h"
 #include "level/map.h"
 #include "level/particle.h"
+#include "level/section_clock.h"
 #include "level/sound_ids.h"
 #include "platform/services.h"
 
@@ -97,6 +98,7 @@ void Character::Update(float dt) {
       }
     }
 
+    SectionTimer timing(&LevelSections.collisionSeconds);
     const int w = 2 * halfWidth, h = 2 * halfHeight;
     const int newLeft = TruncToInt(nx - halfWidth + boxOffsetX);
     const int newTop = TruncToInt(ny - halfHeight + boxOffsetY);

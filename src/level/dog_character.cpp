@@ -1,5 +1,7 @@
 #include "level/dog_character.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "data/audio_list.h"
 #include "level/animation_ids.h"
@@ -26,6 +28,12 @@ constexpr Ring kBarkRings[3] = {{0.05f, 60, 25}, {0.07f, 55, 10}, {0.1f, 50, 0}}
 void DogCharacter::Update(float dt) {
   Character::Update(dt);
   if (state == kDogStateStunned) {
+    // A bark the blow cut into still ends on time: the dog does not go on
+    // scaring sheep while it lies stunned.
+    if (barkTimer > 0) {
+      barkTimer -= dt;
+      if (barkTimer < 0) barkTimer = 0;
+    }
     stateTimer -= dt;
     if (stateTimer > 0) return;
   }

@@ -8,6 +8,7 @@
 #include "level/dog_character.h"
 #include "level/map.h"
 #include "level/particle.h"
+#include "level/section_clock.h"
 #include "level/sound_ids.h"
 #include "persist/profile.h"
 #include "platform/services.h"
@@ -100,6 +101,7 @@ void SheepCharacter::PushPointAway(int ox, int oy, float& px, float& py, float r
 
 void SheepCharacter::Steer(float dt) {
   (void)dt;
+  SectionTimer timing(&LevelSections.steeringSeconds);
   float tx = x + kLookAhead * CosDeg(static_cast<float>(heading));
   float ty = y + kLookAhead * SinDeg(static_cast<float>(heading));
   for (Character* o : LevelCharacters()) {
@@ -179,6 +181,8 @@ void SheepCharacter::Update(float dt) {
       y = jumpBaseY - SinDeg(share * 180) * kJumpHeight;
       stateTimer -= dt;
       if (stateTimer <= 0) {
+        // The last step of the curve stops short of the ground; land on it.
+        y = jumpBaseY;
         drawLayer = kLayerNormal;
         state = kSheepStateStanding;
         SetAnimation(KindAnimationId(kSheepStanding));

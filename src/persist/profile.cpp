@@ -230,13 +230,19 @@ int Profile::LoadProfile(const std::string& name) {
   }
   const std::string path = FilePath(name);
   if (FileTypeOf(path) == 0) return 0;
+  XmlError error;
+  std::unique_ptr<xmlNode> root = xmlNode::LoadWithReport(path, &error);
+  return LoadParsedProfile(name, root.get(), error);
+}
+
+int Profile::LoadParsedProfile(const std::string& name, const xmlNode* root,
+                               const XmlError& error) {
+  const std::string path = FilePath(name);
   ResetProfile(name);
 
   ProfileData data;
   data.name = name;
   ReadNotes notes;
-  XmlError error;
-  std::unique_ptr<xmlNode> root = xmlNode::LoadWithReport(path, &error);
   int whole = 0;
   if (!root) {
     notes.error = IntToText(error.line) + ":" + IntToText(error.column) + ": " + error.message;

@@ -9,6 +9,9 @@
 
 #include "persist/profile_file.h"
 
+class xmlNode;
+struct XmlError;
+
 // 1 until a profile has been made or loaded; the title screen opens on the
 // name entry while it is 1.
 extern int NoProfileChosen;
@@ -58,6 +61,11 @@ class Profile {
   // gives 0 and leaves the profile as far as it was read; that file is kept
   // and moved aside as "NAME.usr.unreadable" before this profile is saved.
   static int LoadProfile(const std::string& name);
+  // The same for a profile file already parsed: `root` is its root element,
+  // or null when it did not parse (then `error` says where).  The name must
+  // be one the game accepts; a refused file is treated as LoadProfile does.
+  static int LoadParsedProfile(const std::string& name, const xmlNode* root,
+                               const XmlError& error);
   // 1 after writing the file crash-safe; 0 without a profile.  A file that
   // cannot be written ends the program after a message box and a log line.
   static int SaveProfile();

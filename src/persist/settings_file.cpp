@@ -53,9 +53,13 @@ int ReadSettings(const std::string& path) {
   if (FileTypeOf(path) == 0) return 0;
   std::unique_ptr<xmlNode> root = xmlNode::Load(path);
   if (!root) return 0;
+  return ApplySettingsTree(*root);
+}
+
+int ApplySettingsTree(const xmlNode& root) {
   SettingsData data;
   ReadNotes notes;
-  const int whole = ReadSettingsTree(*root, &data, &notes);
+  const int whole = ReadSettingsTree(root, &data, &notes);
   for (const SettingsData::Setting& s : data.settings) {
     switch (s.kind) {
       case SettingsData::Setting::kProfile:

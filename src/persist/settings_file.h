@@ -27,6 +27,8 @@ int ReadSettingsTree(const xmlNode& root, SettingsData* data, ReadNotes* notes);
 // parse, or it holds an unknown element.  Settings read before a failure
 // stay applied; a profile it names is loaded (and logged when it cannot be).
 int ReadSettings(const std::string& path);
+// The same from the file's parsed root element.
+int ApplySettingsTree(const xmlNode& root);
 
 // The file's bytes from the current globals: 8-bit text, lines ended by
 // CR LF, the profile line only while a profile is current.

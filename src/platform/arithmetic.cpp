@@ -41,7 +41,11 @@ void SeedRandom(int seed) {
 float RandomFloat(float a, float b) {
   double lo = a < b ? a : b;
   double hi = a < b ? b : a;
-  return static_cast<float>(lo + UnitRandom() * (hi - lo));
+  const float r = static_cast<float>(lo + UnitRandom() * (hi - lo));
+  // A draw just below 1 can round up to the top itself in single precision;
+  // the range is half-open, so it gives the float below the top instead.
+  if (hi > lo && r >= static_cast<float>(hi)) return std::nextafter(static_cast<float>(hi), static_cast<float>(lo));
+  return r;
 }
 
 int RandomInt(int a, int b) {

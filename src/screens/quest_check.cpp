@@ -1,14 +1,13 @@
 #include "screens/quest_check.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
-#include <set>
 
-#include "data/file_loader.h"
 #include "data/xml_node.h"
+#include "level/level_check.h"
 #include "platform/services.h"
+#include "ui/data_folder_view.h"
 
 namespace {
 
@@ -22,87 +21,6 @@ constexpr int kScreenH = 600;
 // A marker this high puts its panel at y 0, which the panel drawing takes
 // as "centre on the screen".
 constexpr int kCentredPanelY = 48;
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// What the checked file's data folder holds: the catalogued pictures and
-// sounds, and the messages.
-struct DataFolderView {
-  std::string folder;  // empty when no folder above the file holds "files.xml"
-  bool catalogue = false;
-  std::set<int> images, sounds;
-  bool messageCatalogue = false;
-  std::set<int> messages;
-
-  // A path as the game resolves it from its data folder.
-  std::string Resolve(const std::string& path) const {
-    std::string p = path;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    if (!p.empty() && p[0] == '/') return p;
-    return folder + "/" + p;
-  }
-};
-
-DataFolderView FindDataFolder(const std::string& path, std::vector<CheckFinding>* findings) {
-  DataFolderView data;
-  for (std::string at = FolderOf(path);; at = FolderOf(at)) {
-    if (FileTypeOf(at + "/files.xml") == 1) {
-      data.folder = at;
-      break;
-    }
-    if (at == "/" || at == ".") break;
-  }
-  if (data.folder.empty()) {
-    findings->push_back({false, "no folder above this file holds 'files.xml', so files, pictures, "
-                                "music and messages are not checked"});
-    return data;
-  }
-  std::deque<FileEntry> saved;
-  saved.swap(FileQueue);
-  data.catalogue = FileLoader::Read(data.folder + "/files.xml") == 1;
-  for (const FileEntry& e : FileQueue) {
-    if (e.kind == kEntryImage) {
-      const int count = e.sizeX != 0 && e.sizeY != 0 && e.frames != 0 ? e.frames : 1;
-      for (int k = 0; k < count; ++k) data.images.insert(e.id + k);
-    } else if (e.kind == kEntrySound) {
-      data.sounds.insert(e.id);
-    }
-  }
-  FileQueue.swap(saved);
-  if (!data.catalogue)
-    findings->push_back({false, "'" + data.folder + "/files.xml' does not load, so pictures and "
-                                "music are not checked"});
-
-  std::unique_ptr<xmlNode> messages = xmlNode::Load(data.folder + "/Data/messages.xml");
-  if (messages) {
-    data.messageCatalogue = true;
-    for (const auto& m : messages->children) {
-      if (!m->HasAttribute("id") || !m->HasAttribute("title") || !m->HasAttribute("text")) {
-        data.messageCatalogue = false;
-        break;
-      }
-      data.messages.insert(TextToInt(m->Attribute("id")->value));
-    }
-  }
-  if (!data.messageCatalogue)
-    findings->push_back({false, "'" + data.folder + "/Data/messages.xml' does not load, so "
-                                "messages are not checked"});
-  return data;
-}
-
-// A value the lenient number reading takes whole: blanks, a sign, digits.
-bool WholeInteger(const std::string& v) {
-  size_t i = 0;
-  while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
-  if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
-  const size_t digits = i;
-  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
-  return i > digits && i == v.size();
-}
 
 class Findings {
  public:
@@ -136,6 +54,27 @@ void CheckSecretNumber(Findings& f, const std::string& where, const char* attrib
   if (n < 1 || n > kHighestSecret)
     f.Warning(where + ": " + attribute + " " + IntToText(n) + " is not a secret a profile can "
               "own (1 to " + IntToText(kHighestSecret) + "), so " + locks + " stays locked");
+}
+
+// A level file the quest names: the game must load it, and load it whole.
+void CheckNamedLevel(Findings& f, const std::string& where, const std::string& file,
+                     const std::string& path) {
+  std::unique_ptr<xmlNode> level = xmlNode::Load(path);
+  if (!level) {
+    f.Warning(where + ": the level file '" + file +
+              "' does not parse; starting this level ends the game");
+    return;
+  }
+  const LevelCheck check = CheckLevelFile(*level, path);
+  auto error = std::find_if(check.findings.begin(), check.findings.end(),
+                            [](const CheckFinding& c) { return c.error; });
+  if (error == check.findings.end()) return;
+  const std::string why = "line " + IntToText(error->line) + ": " + error->text;
+  if (!check.loads)
+    f.Warning(where + ": the game refuses the level file '" + file + "' (" + why +
+              "); starting this level ends the game");
+  else
+    f.Warning(where + ": the level file '" + file + "' is cut short (" + why + ")");
 }
 
 }  // namespace
@@ -282,6 +221,8 @@ std::vector<CheckFinding> CheckQuestFile(const xmlNode& root, const std::string&
       if (FileTypeOf(data.Resolve(file)) != 1)
         f.Warning(where + ": the level file '" + file +
                   "' does not exist; starting this level ends the game");
+      else
+        CheckNamedLevel(f, where, file, data.Resolve(file));
     }
   }
   if (levels == 0) f.Warning("the quest has no levels");

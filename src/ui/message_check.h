@@ -10,8 +10,9 @@
 class xmlNode;
 
 struct CheckFinding {
-  bool error;  // the game refuses the file; otherwise a warning
+  bool error;  // the game refuses the file (or cuts it short); otherwise a warning
   std::string text;
+  int line = 0;  // of the file, where the finding has one; 0 for none
 };
 
 std::vector<CheckFinding> CheckMessageCatalogue(const xmlNode& root);

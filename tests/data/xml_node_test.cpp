@@ -234,6 +234,7 @@ TEST_F(Xml, AcceptsExactlyTheRestrictedSyntax) {
     std::unique_ptr<xmlNode> reported = xmlNode::LoadWithReport(dir / "file.xml", &error);
     EXPECT_EQ(reported != nullptr, c.loads) << "with report, input: " << c.input;
     EXPECT_EQ(error.message.empty(), c.loads) << "input: " << c.input << " message: " << error.message;
+    EXPECT_EQ(xmlNode::LoadFromMemory(c.input) != nullptr, c.loads) << "from memory, input: " << c.input;
   }
 }
 
@@ -312,6 +313,58 @@ TEST_F(Xml, ValuesAndNamesAreKeptAsWritten) {
   EXPECT_EQ(root->attributes[1].value, "1");
   EXPECT_EQ(root->attributes[2].value, "2");
   EXPECT_EQ(root->Attribute("id")->value, "1") << "the first of two";
+}
+
+// ---- Lines of elements -----------------------------------------------------
+
+// The lines of every element, in document order.
+void CollectLines(const xmlNode& node, std::vector<int>* lines) {
+  lines->push_back(node.line);
+  for (const auto& child : node.children) CollectLines(*child, lines);
+}
+
+TEST_F(Xml, ElementsKnowTheLineOfTheirStartTag) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {"one line", "<a><b/><c/></a>", {1, 1, 1}},
+      {"LF", "<a>\n  <b/>\n  <c>\n    <d/>\n  </c>\n</a>\n", {1, 2, 3, 4}},
+      {"CR LF", "<?xml version=\"1.0\"?>\r\n<a>\r\n  <b/>\r\n\r\n  <c/>\r\n</a>\r\n", {2, 3, 5}},
+      {"lone CR", "<a>\r<b/>\r\r<c/></a>", {1, 2, 4}},
+      {"CR LF split by nothing else", "<a>\r\n\n<b/></a>", {1, 3}},
+      {"line breaks inside values, text and comments",
+       "<a v=\"1\n2\r\n3\">\ntext\n<- a\ncomment -><b c=\"1\"\r\n/>\n</a>", {1, 6}},
+      {"line breaks between attributes", "<a x=\"1\"\n   y=\"2\">\n<b/></a>", {1, 3}},
+      {"a tag right after the put-back of a blank", "<a>\n<b/>\n<c/></a>", {1, 2, 3}},
+      {"a tag right after a quoted value's blanks", "<a>\"q\"\n\n<b/></a>", {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool fromFile : {true, false}) {
+      std::unique_ptr<xmlNode> root = fromFile ? LoadText(c.input) : xmlNode::LoadFromMemory(c.input);
+      ASSERT_NE(root, nullptr);
+      std::vector<int> lines;
+      CollectLines(*root, &lines);
+      EXPECT_EQ(lines, c.lines) << (fromFile ? "from a file" : "from memory");
+    }
+  }
+  EXPECT_EQ(xmlNode().line, 0) << "a node made in code has no line";
+}
+
+TEST_F(Xml, FromMemoryEveryByteIsACharacter) {
+  const char text[] = "<a v=\"\0\xFF\x01\"/>";
+  const std::string bytes(text, sizeof text - 1);
+  std::unique_ptr<xmlNode> root = xmlNode::LoadFromMemory(bytes);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Attribute("v")->value, std::string("\0\xFF\x01", 3));
+  XmlError error = {5, 6, 7, "stale"};
+  EXPECT_EQ(xmlNode::LoadFromMemory("", &error), nullptr);
+  EXPECT_EQ(error.message, "file has no element");
+  EXPECT_EQ(xmlNode::LoadFromMemory("<a/>", &error)->name, "a");
+  EXPECT_EQ(error.message, "") << "success clears the report";
 }
 
 TEST_F(Xml, OnlyTheFirstTopLevelElementIsReturned) {
@@ -405,6 +458,12 @@ TEST_F(Xml, ReportNamesTheFailingTokenAndWhereItStarts) {
     EXPECT_EQ(error.line, c.line) << "input: " << c.input;
     EXPECT_EQ(error.column, c.column) << "input: " << c.input;
     EXPECT_EQ(xmlNode::Load(path), nullptr) << "input: " << c.input;
+    XmlError fromMemory;
+    EXPECT_EQ(xmlNode::LoadFromMemory(c.input, &fromMemory), nullptr) << "input: " << c.input;
+    EXPECT_EQ(fromMemory.message, error.message) << "input: " << c.input;
+    EXPECT_EQ(fromMemory.offset, error.offset) << "input: " << c.input;
+    EXPECT_EQ(fromMemory.line, error.line) << "input: " << c.input;
+    EXPECT_EQ(fromMemory.column, error.column) << "input: " << c.input;
   }
 }
 

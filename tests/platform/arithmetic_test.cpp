@@ -100,9 +100,24 @@ TEST(Random, FloatStaysInHalfOpenRange) {
   for (int i = 0; i < 5000; ++i) {
     float f = RandomFloat(2.0f, -2.0f);
     ASSERT_GE(f, -2.0f);
-    ASSERT_LE(f, 2.0f);
+    ASSERT_LT(f, 2.0f);
   }
   EXPECT_EQ(RandomFloat(3.0f, 3.0f), 3.0f);
+  // The seed whose first step leaves the state at 0x1FFFFFFF, all ones in
+  // the bits the unit draw keeps: a draw so close to 1 that 20 + 3u rounds
+  // to 23 in single precision.  Seeding sets the state and a step
+  // multiplies it by 48271 modulo 2^31 - 1, so the seed is the state times
+  // the inverse of 48271.
+  const uint64_t m = 0x7FFFFFFF;
+  uint64_t inverse = 1, base = 48271;
+  for (uint64_t e = m - 2; e > 0; e >>= 1) {
+    if (e & 1) inverse = inverse * base % m;
+    base = base * base % m;
+  }
+  SeedRandom(static_cast<int>(0x1FFFFFFFu * inverse % m));
+  const float top = RandomFloat(20.0f, 23.0f);
+  EXPECT_LT(top, 23.0f);
+  EXPECT_GT(top, 22.99f);
 }
 
 TEST(Arithmetic, TruncationAndTrigonometry) {

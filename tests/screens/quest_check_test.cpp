@@ -32,8 +32,14 @@ class QuestCheck : public ::testing::Test {
                    "  <message id=\"10\" title=\"a\" text=\"b\"/>\r\n"
                    "  <message id=\"19\" title=\"a\" text=\"b\"/>\r\n"
                    "</messages>\r\n");
-    WriteFileBytes(dir / "Data/Levels/L1.xml", "<level/>\r\n");
-    WriteFileBytes(dir / "Data/Levels/L2.xml", "<level/>\r\n");
+    const std::string level =
+        "<level name=\"L\" info=\"i\">\r\n  <character id=\"300\" x=\"400\" y=\"300\"/>\r\n"
+        "</level>\r\n";
+    WriteFileBytes(dir / "Data/Levels/L1.xml", level);
+    WriteFileBytes(dir / "Data/Levels/L2.xml", level);
+    WriteFileBytes(dir / "Data/Levels/NoInfo.xml", "<level name=\"L\">\r\n  <rank/>\r\n</level>\r\n");
+    WriteFileBytes(dir / "Data/Levels/Cut.xml",
+                   "<level name=\"L\" info=\"i\">\r\n  <rank/>\r\n</level>\r\n");
   }
   std::string Quest(const std::string& root, const std::string& body) {
     return "<?xml version=\"1.0\"?>\r\n<quest" + root + ">\r\n" + body + "</quest>\r\n";
@@ -65,6 +71,14 @@ TEST_F(QuestCheck, QuestFiles) {
       {"a level file that does not exist",
        Quest(kRoot, Level("id=\"1\" name=\"One\" filename=\"Data\\Levels\\L9.xml\" x=\"1\" y=\"1\"")),
        0, "warning: element 1 ('level', \"One\"): the level file 'Data\\Levels\\L9.xml' does not exist"},
+      {"a level file the game refuses",
+       Quest(kRoot, Level("id=\"1\" name=\"One\" filename=\"Data\\Levels\\NoInfo.xml\" x=\"1\" y=\"1\"")),
+       0, "warning: element 1 ('level', \"One\"): the game refuses the level file "
+          "'Data\\Levels\\NoInfo.xml' (line 1: the root has no 'info' attribute"},
+      {"a level file cut short",
+       Quest(kRoot, Level("id=\"1\" name=\"One\" filename=\"Data/Levels/Cut.xml\" x=\"1\" y=\"1\"")),
+       0, "the level file 'Data/Levels/Cut.xml' is cut short (line 2: the game stops reading the "
+          "level at this 'rank'"},
       {"a marker off the screen",
        Quest(kRoot, Level("id=\"1\" name=\"One\" filename=\"Data/Levels/L1.xml\" x=\"810\" y=\"300\"")),
        0, "warning: element 1 ('level', \"One\"): the marker at (810, 300) is off the 800 by 600 screen"},

@@ -1,0 +1,3 @@
+#include "level/section_clock.h"
+
+SimulationSections LevelSections;
