@@ -114,14 +114,24 @@ TEST_F(BuiltContent, TextDataPassesTheChecker) {
   for (const char* quest : {"CloverMeadows", "BrambleValley", "FrostfellHills"}) {
     files.push_back(data + "Quests/" + quest + ".xml");
   }
+  // Every level file the game has so far.
+  FolderListing* levels = OpenFolderListing(data + "Levels");
+  ASSERT_NE(levels, nullptr);
+  int levelFiles = 0;
+  for (std::string name = NextFolderEntry(levels); !name.empty(); name = NextFolderEntry(levels)) {
+    files.push_back(data + "Levels/" + name);
+    ++levelFiles;
+  }
+  CloseFolderListing(levels);
+  EXPECT_GE(levelFiles, 4);
   std::FILE* out = std::fopen((dir / "report.txt").c_str(), "w");
   ASSERT_NE(out, nullptr);
   int status = CheckDataFiles(files, out);
   std::fclose(out);
   const std::string report = ReadFileBytes(dir / "report.txt");
   EXPECT_EQ(status, 0) << report;
-  // The level files come with level play; anything else the checker says is
-  // a fault of ours.
+  // Quest files may still name level files that are to come; anything else
+  // the checker says is a fault of ours.
   size_t start = 0;
   for (size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = report.substr(start, end - start);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "data/file_loader.h"
@@ -181,4 +182,42 @@ TEST(LevelRun, ALevelFileTheGameCannotUseIsRefused) {
   EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.log")
                 .find("# File '" + broken + "' not valid!"),
             std::string::npos);
+}
+
+TEST(LevelRun, OneBarkDrivesASheepBetweenTheDogAndThePenIntoItAndWins) {
+  TempDir home;
+  WriteProfile(home, "Shep", 0);
+  WriteSettingsNaming(home, "Shep");
+  // The sheep stands 70 pixels right of the dog (beyond the 48 at which the
+  // dog startles it) and 30 pixels short of a pen 200 pixels deep.
+  const std::string level = WriteLevel(
+      home, "bark.xml", "name=\"One Bark\" info=\"Bark once!\"",
+      "  <character id=\"300\" x=\"200\" y=\"400\"/>\r\n"
+      "  <character id=\"100\" x=\"270\" y=\"400\"/>\r\n"
+      "  <win id=\"1\" type=\"100\" number=\"1\"><area x=\"300\" y=\"320\" w=\"200\" h=\"160\"/></win>\r\n");
+  const int ready = LoadedFrame() + 40;
+  // The press that starts play does not bark; the next one does, once.
+  const std::string script = At(ready, "key_down 32") + At(ready + 2, "key_up 32") +
+                             At(ready + 6, "key_down 32") + At(ready + 8, "key_up 32");
+  GameRun run = PlayLevel(home, level, script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string line = ResultLine(run);
+  // 10 points for the scared sheep and the bonus of a level without par time.
+  EXPECT_EQ(line.rfind("Fleecewick level: name=\"One Bark\" result=won score=2010 bonus=2000 ticks=", 0),
+            0u)
+      << run.out;
+  EXPECT_NE(line.find(" sheep=1"), std::string::npos) << line;
+
+  // One flight lasts 70 to 100 ticks: the sheep is in the pen within it.
+  const size_t ticksAt = line.find(" ticks=");
+  ASSERT_NE(ticksAt, std::string::npos) << line;
+  EXPECT_LE(std::atoi(line.c_str() + ticksAt + 7), 100) << line;
+
+  // Without the bark the sheep only wanders in, if at all, much later.
+  GameRun idle = PlayLevel(home, level, At(ready, "key_down 32") + At(ready + 2, "key_up 32"));
+  const std::string idleLine = ResultLine(idle);
+  if (!idleLine.empty()) {
+    EXPECT_NE(idleLine.find("score=2000 "), std::string::npos) << idleLine;
+    EXPECT_GT(std::atoi(idleLine.c_str() + idleLine.find(" ticks=") + 7), 500) << idleLine;
+  }
 }

@@ -11,11 +11,16 @@
 GameRun RunGameProcess(const std::vector<std::string>& args,
                        const std::vector<std::string>& prefix,
                        const std::vector<std::string>& env) {
+  return RunProgram(FLEECEWICK_EXE, args, prefix, env);
+}
+
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& prefix, const std::vector<std::string>& env) {
   GameRun run;
   TempDir io;
   const std::string outPath = io / "out", errPath = io / "err";
   std::vector<std::string> all = prefix;
-  all.push_back(FLEECEWICK_EXE);
+  all.push_back(program);
   all.insert(all.end(), args.begin(), args.end());
   pid_t pid = ::fork();
   if (pid == 0) {

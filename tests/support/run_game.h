@@ -17,3 +17,8 @@ struct GameRun {
 GameRun RunGameProcess(const std::vector<std::string>& args,
                        const std::vector<std::string>& prefix = {},
                        const std::vector<std::string>& env = {});
+
+// The same for another program of the build.
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& prefix = {},
+                   const std::vector<std::string>& env = {});
