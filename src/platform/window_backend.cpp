@@ -117,7 +117,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Create() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "Fleecewick: no game controllers: %s\n", SDL_GetError());
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  // On the virtual clock the sounds follow it too, silently, as headless.
+  if (b->virtualClock_ < 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want, have;
     SDL_zero(want);
     want.freq = 44100;
@@ -132,7 +133,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create() {
       SDL_PauseAudioDevice(b->audio_, 0);
     }
   }
-  if (b->audio_ == 0) std::fprintf(stderr, "Fleecewick: playing without sound: %s\n", SDL_GetError());
+  if (b->audio_ == 0 && b->virtualClock_ < 0) std::fprintf(stderr, "Fleecewick: playing without sound: %s\n", SDL_GetError());
   b->lastMixTicks_ = SDL_GetTicks();
   SDL_StartTextInput();
   return b;
@@ -152,10 +153,22 @@ void WindowBackend::AudioCallback(void* self, Uint8* stream, int len) {
                    b->audioRate_);
 }
 
-int WindowBackend::Milliseconds() { return static_cast<int>(SDL_GetTicks()); }
+// With FLEECEWICK_VIRTUAL_CLOCK set, time is what the loop sleeps, as in a
+// headless run: every frame is exactly 10 ms however long it takes to draw,
+// so scripted demo and screenshot runs play exactly as headless ones.
+int WindowBackend::Milliseconds() {
+  if (virtualClock_ >= 0) return virtualClock_;
+  return static_cast<int>(SDL_GetTicks());
+}
 
 void WindowBackend::SleepMs(int ms) {
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  if (ms <= 0) return;
+  if (virtualClock_ >= 0) {
+    virtualClock_ += ms;
+    mixer_.Advance(ms);
+    return;
+  }
+  SDL_Delay(static_cast<Uint32>(ms));
 }
 
 void WindowBackend::SelectRenderer(int renderer, int) {
@@ -328,7 +341,7 @@ void WindowBackend::PumpEvents(InputState& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, input);
   script_.ApplyDue(presented_, input);
-  if (!audio_) {
+  if (!audio_ && virtualClock_ < 0) {
     uint32_t now = SDL_GetTicks();
     mixer_.Advance(static_cast<double>(now - lastMixTicks_));
     lastMixTicks_ = now;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ class WindowBackend : public Backend {
   int iconW_ = 0, iconH_ = 0;
   bool pointerHidden_ = false;
   bool videoOk_ = true;
+  // Milliseconds of virtual time, or -1 for the real clock.
+  int virtualClock_ = std::getenv("FLEECEWICK_VIRTUAL_CLOCK") ? 1000 : -1;
 
   Mixer mixer_;
   SDL_AudioDeviceID audio_ = 0;

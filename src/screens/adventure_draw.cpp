@@ -89,6 +89,9 @@ void Adventure::DrawIntro() const {
   DrawPanel(map->name, map->info, alpha, kIntroPanelWidth, 0);
   // Just below the description's panel.
   const int h = PanelHeight(map->name, map->info);
+  // The first panel leaves its text colour set; an untinted panel is drawn
+  // in the current colour, so white again.
+  SetDrawColour(255, 255, 255);
   DrawPanelAt("", kReadyText, alpha, (ScreenWidth - PanelWidth("", kReadyText)) / 2,
               (ScreenHeight - h) / 2 + h - 12, 0, 0);
 }

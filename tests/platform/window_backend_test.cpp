@@ -243,3 +243,24 @@ TEST_F(WindowBackendTest, GamepadStickButtonAndUnplug) {
   EXPECT_EQ(JoyXAxis(0), 0.0f) << "an unplugged controller rests";
   EXPECT_EQ(IsJoyButtonDown(0, 0), 0);
 }
+
+TEST_F(WindowBackendTest, OnTheVirtualClockTimeAndSoundMoveOnlyBySleeping) {
+  setenv("FLEECEWICK_VIRTUAL_CLOCK", "1", 1);
+  InstallBackend(WindowBackend::Create());
+  unsetenv("FLEECEWICK_VIRTUAL_CLOCK");
+  const int start = Milliseconds();
+  SDL_Delay(30);
+  EXPECT_EQ(Milliseconds(), start) << "real time passing does not count";
+  Sound s;
+  s.sampleRate = 1000;
+  s.samples.assign(50, 1000);  // 50 ms
+  ChannelId c = AllocateChannel();
+  CueOnChannel(&s, c);
+  ResumeChannel(c);
+  SleepMs(40);
+  IsKeyDown(32);
+  EXPECT_EQ(Milliseconds(), start + 40);
+  EXPECT_EQ(IsChannelPlaying(c), 1);
+  SleepMs(20);
+  EXPECT_EQ(IsChannelPlaying(c), 0) << "the sound ends after 50 ms of virtual time";
+}
