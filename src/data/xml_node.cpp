@@ -437,3 +437,13 @@ xmlAttribute* xmlNode::Attribute(const std::string& name) {
 const xmlAttribute* xmlNode::Attribute(const std::string& name) const {
   return const_cast<xmlNode*>(this)->Attribute(name);
 }
+
+const std::string* xmlNode::Value(const std::string& name) const {
+  const xmlAttribute* a = Attribute(name);
+  return a ? &a->value : nullptr;
+}
+
+int xmlNode::IntValue(const std::string& name) const {
+  const std::string* v = Value(name);
+  return v ? TextToInt(*v) : 0;
+}

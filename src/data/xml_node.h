@@ -92,6 +92,10 @@ class xmlNode {
   // The first attribute with this name, or null.
   xmlAttribute* Attribute(const std::string& name);
   const xmlAttribute* Attribute(const std::string& name) const;
+  // The first such attribute's value, or null.
+  const std::string* Value(const std::string& name) const;
+  // That value read as a lenient integer; 0 without the attribute.
+  int IntValue(const std::string& name) const;
 
  private:
   struct Reader;

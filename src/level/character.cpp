@@ -70,10 +70,7 @@ void Character::RaiseDust() {
 
 void Character::Update(float dt) {
   if (animation) animation->Update(dt);
-  if (maxHitPoints > 0 && hpBarTimer > 0) {
-    hpBarTimer -= dt;
-    if (hpBarTimer < 0) hpBarTimer = 0;
-  }
+  CountDownHealthBar(dt);
   if (speed > 0) {
     // Two draws of the generator, in this order: whether there is dust, then
     // (inside) its size and side.
@@ -144,6 +141,13 @@ void Character::DrawFrame() const {
     ImageList::DrawWithShadow(image, TruncToInt(x), TruncToInt(y), mirrored, 1);
   } else if (image > 0) {
     ImageList::DrawWithShadow(image, TruncToInt(x), TruncToInt(y), mirrored, 0);
+  }
+}
+
+void Character::CountDownHealthBar(float dt) {
+  if (maxHitPoints > 0 && hpBarTimer > 0) {
+    hpBarTimer -= dt;
+    if (hpBarTimer < 0) hpBarTimer = 0;
   }
 }
 

@@ -96,6 +96,9 @@ class Character {
   // health bar, for subclasses that draw the bar their own way.
   void DrawFrame() const;
   void DrawHealthBar(float top) const;
+  // The health bar's timer runs down by dt ticks, not below 0 (only for
+  // characters that have a bar).
+  void CountDownHealthBar(float dt);
 
  private:
   void RaiseDust();

@@ -24,16 +24,6 @@ namespace {
 constexpr int kLowestUpgrade = 1;
 constexpr int kHighestUpgrade = 9;
 
-const std::string* Value(const xmlNode& node, const char* name) {
-  const xmlAttribute* a = node.Attribute(name);
-  return a ? &a->value : nullptr;
-}
-
-int IntValue(const xmlNode& node, const char* name) {
-  const std::string* v = Value(node, name);
-  return v ? TextToInt(*v) : 0;
-}
-
 // The collision box from the opaque part of an image: half sizes w / wd + dw
 // and h / hd + dh, the centre moved by (ox, oy).  An image the registry lacks
 // gives an empty box.
@@ -88,10 +78,10 @@ std::unique_ptr<Character> Sheep(int kind) {
 std::unique_ptr<Character> Tree(const xmlNode& node) {
   const bool disappears = node.HasAttribute("disappear") != 0;
   std::unique_ptr<Character> built;
-  if (node.HasAttribute("powerup") && !Profile::HasPowerup(IntValue(node, "powerup"))) {
+  if (node.HasAttribute("powerup") && !Profile::HasPowerup(node.IntValue("powerup"))) {
     auto tree = std::make_unique<TreeCharacter>();
-    tree->powerupId = IntValue(node, "powerup");
-    if (node.HasAttribute("message")) tree->messageId = IntValue(node, "message");
+    tree->powerupId = node.IntValue("powerup");
+    if (node.HasAttribute("message")) tree->messageId = node.IntValue("message");
     tree->disappears = disappears ? 1 : 0;
     tree->imageId = kTreeImage;
     tree->hitPoints = 3;
@@ -194,7 +184,7 @@ bool NeedsSizeAttributes(int id) {
 
 std::unique_ptr<Character> BuildCharacter(const xmlNode& node) {
   if (!node.HasAttribute("id") || !node.HasAttribute("x") || !node.HasAttribute("y")) return nullptr;
-  const int id = IntValue(node, "id");
+  const int id = node.IntValue("id");
   std::unique_ptr<Character> c;
   if (NeedsSizeAttributes(id)) {
     // Only their presence counts; the size comes from the picture.
@@ -203,8 +193,8 @@ std::unique_ptr<Character> BuildCharacter(const xmlNode& node) {
   } else {
     c = Creature(id);
   }
-  c->x = static_cast<float>(IntValue(node, "x"));
-  c->y = static_cast<float>(IntValue(node, "y"));
+  c->x = static_cast<float>(node.IntValue("x"));
+  c->y = static_cast<float>(node.IntValue("y"));
   c->maxHitPoints = c->hitPoints;
   c->kindId = id;
   return c;

@@ -15,18 +15,6 @@ CharacterList& LevelCharacters() {
   return none;
 }
 
-namespace {
-const std::string* Value(const xmlNode& node, const char* name) {
-  const xmlAttribute* a = node.Attribute(name);
-  return a ? &a->value : nullptr;
-}
-
-int IntValue(const xmlNode& node, const char* name) {
-  const std::string* v = Value(node, name);
-  return v ? TextToInt(*v) : 0;
-}
-}  // namespace
-
 int ReadLevelTime(const std::string& text) {
   const int minutes = TextToInt(text.substr(0, 2));
   const int seconds = TextToInt(text.size() < 2 ? text : text.substr(text.size() - 2));
@@ -47,12 +35,12 @@ std::unique_ptr<Character> Map::CreateCharacter(const xmlNode& node) { return Bu
 
 std::unique_ptr<Condition> Map::CreateCondition(const xmlNode& node) {
   if (!node.HasAttribute("id")) return nullptr;
-  switch (IntValue(node, "id")) {
+  switch (node.IntValue("id")) {
     case kAreaConditionId: {
       if (!node.HasAttribute("type") || !node.HasAttribute("number")) return nullptr;
       auto area = std::make_unique<AreaCondition>();
-      area->kindId = IntValue(node, "type");
-      area->number = IntValue(node, "number");
+      area->kindId = node.IntValue("type");
+      area->number = node.IntValue("number");
       if (node.HasAttribute("invisible")) area->visible = 0;
       for (int i = 0; i < node.ChildCount(); ++i) {
         const xmlNode& child = *node.Child(i);
@@ -61,10 +49,10 @@ std::unique_ptr<Condition> Map::CreateCondition(const xmlNode& node) {
           if (!child.HasAttribute(a)) return nullptr;
         }
         Area a;
-        a.x = IntValue(child, "x");
-        a.y = IntValue(child, "y");
-        a.width = IntValue(child, "w");
-        a.height = IntValue(child, "h");
+        a.x = child.IntValue("x");
+        a.y = child.IntValue("y");
+        a.width = child.IntValue("w");
+        a.height = child.IntValue("h");
         area->areas.push_back(a);
       }
       return area;
@@ -72,14 +60,14 @@ std::unique_ptr<Condition> Map::CreateCondition(const xmlNode& node) {
     case kNumberConditionId: {
       if (!node.HasAttribute("type") || !node.HasAttribute("number")) return nullptr;
       auto number = std::make_unique<NumberConstraintCondition>();
-      number->kindId = IntValue(node, "type");
-      number->number = IntValue(node, "number");
+      number->kindId = node.IntValue("type");
+      number->number = node.IntValue("number");
       return number;
     }
     case kTimeConditionId: {
       if (!node.HasAttribute("time")) return nullptr;
       auto time = std::make_unique<TimeCondition>();
-      time->limit = static_cast<float>(ReadLevelTime(*Value(node, "time")));
+      time->limit = static_cast<float>(ReadLevelTime(*node.Value("time")));
       timeLimit = TruncToInt(time->limit);
       return time;
     }
@@ -107,12 +95,12 @@ int Map::Load(const std::string& path) {
 int Map::LoadFrom(const xmlNode& root) {
   Clear();
   if (!root.HasAttribute("name") || !root.HasAttribute("info") || root.ChildCount() == 0) return 0;
-  name = *Value(root, "name");
-  info = *Value(root, "info");
-  if (const std::string* v = Value(root, "maxtime")) maxTime = ReadLevelTime(*v);
-  messageId = IntValue(root, "message");
-  endMessageId = IntValue(root, "end_message");
-  endSecretId = IntValue(root, "end_secret");
+  name = *root.Value("name");
+  info = *root.Value("info");
+  if (const std::string* v = root.Value("maxtime")) maxTime = ReadLevelTime(*v);
+  messageId = root.IntValue("message");
+  endMessageId = root.IntValue("end_message");
+  endSecretId = root.IntValue("end_secret");
   showPercent = root.HasAttribute("percent") ? 1 : 0;
 
   for (int i = 0; i < root.ChildCount(); ++i) {
@@ -122,7 +110,7 @@ int Map::LoadFrom(const xmlNode& root) {
       std::unique_ptr<Character> c = CreateCharacter(child);
       if (!c) {
         ok = false;
-      } else if (const std::string* time = Value(child, "time")) {
+      } else if (const std::string* time = child.Value("time")) {
         auto event = std::make_unique<CharacterGameEvent>();
         event->time = ReadLevelTime(*time);
         event->character = std::move(c);
@@ -141,8 +129,8 @@ int Map::LoadFrom(const xmlNode& root) {
       if (!child.HasAttribute("score_low") || !child.HasAttribute("score_high")) {
         ok = false;
       } else {
-        scoreLow = IntValue(child, "score_low");
-        scoreHigh = IntValue(child, "score_high");
+        scoreLow = child.IntValue("score_low");
+        scoreHigh = child.IntValue("score_high");
       }
     }
     if (!ok) {

@@ -3,10 +3,7 @@
 #include "level/scenery_character.h"
 
 void TreeCharacter::Update(float dt) {
-  if (maxHitPoints >= 1 && hpBarTimer > 0) {
-    hpBarTimer -= dt;
-    if (hpBarTimer < 0) hpBarTimer = 0;
-  }
+  CountDownHealthBar(dt);
 }
 
 void TreeCharacter::Draw() {

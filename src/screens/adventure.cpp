@@ -219,11 +219,7 @@ void Adventure::GiveUp() {
   }
   LevelPaused = 0;
   FadeTintTo(kFullTint, kQuickFade);
-  FlowState = kFlowLost;
-  EndState = kEndCounting;
-  EndTimer = 0.0f;
-  BannerFade.current = 0.0f;
-  BannerFade.SetTargetIn(1.0f, kBannerFadeTicks);
+  EndPlay(kFlowLost);
   MusicFade.SetTargetIn(0.0f, kSlowFade);
   // No lose sound; the bonus counter stands at 0 during play, so the result
   // is settled at once.
@@ -428,13 +424,17 @@ void Adventure::Leave() {
   }
 }
 
-void Adventure::Lose() {
-  FlowState = kFlowLost;
+void Adventure::EndPlay(int flow) {
+  FlowState = flow;
   EndState = kEndCounting;
   if (MenuButton) MenuButton->enabled = 0;
   EndTimer = 0.0f;
   BannerFade.current = 0.0f;
   BannerFade.SetTargetIn(1.0f, kBannerFadeTicks);
+}
+
+void Adventure::Lose() {
+  EndPlay(kFlowLost);
   // The lost panel stays this long before the end sequence goes on.
   bonusCounter.current = 1.0f;
   bonusCounter.SetTargetIn(0.0f, static_cast<int>(kEndStateTicks));
@@ -442,12 +442,7 @@ void Adventure::Lose() {
 }
 
 void Adventure::Win() {
-  FlowState = kFlowWon;
-  EndState = kEndCounting;
-  if (MenuButton) MenuButton->enabled = 0;
-  EndTimer = 0.0f;
-  BannerFade.current = 0.0f;
-  BannerFade.SetTargetIn(1.0f, kBannerFadeTicks);
+  EndPlay(kFlowWon);
   timeBonus = TimeBonus(map->maxTime, levelTime);
   // The result panel shows the bonus flowing into the score.
   bonusCounter.current = static_cast<float>(timeBonus);

@@ -129,6 +129,8 @@ class Adventure : public Event {
   void Leave();
   void Lose();
   void Win();
+  // Play is over with `flow` (won or lost): the result panel fades in.
+  static void EndPlay(int flow);
   void UpdateCountdown();
   int SheepLeft() const;
 

@@ -13,11 +13,6 @@ const char kLevelRunPlayer[] = "Player";
 
 namespace {
 const char kQuestListPath[] = "Data/quests.xml";
-
-const std::string* Value(const xmlNode& node, const char* name) {
-  const xmlAttribute* a = node.Attribute(name);
-  return a ? &a->value : nullptr;
-}
 }  // namespace
 
 int FirstQuestLevelMusic(const std::string& questListPath) {
@@ -26,12 +21,12 @@ int FirstQuestLevelMusic(const std::string& questListPath) {
   if (!list) return 0;
   const std::string* file = nullptr;
   for (const auto& quest : list->children) {
-    if ((file = Value(*quest, "filename"))) break;
+    if ((file = quest->Value("filename"))) break;
   }
   if (!file || FileTypeOf(*file) != 1) return 0;
   std::unique_ptr<xmlNode> quest = xmlNode::Load(*file);
   if (!quest) return 0;
-  const std::string* music = Value(*quest, "level_music");
+  const std::string* music = quest->Value("level_music");
   return music ? TextToInt(*music) : 0;
 }
 

@@ -36,23 +36,18 @@ namespace {
 
 constexpr int kFadeTicks = 50;
 
-const std::string* Value(const xmlNode& node, const char* name) {
-  const xmlAttribute* a = node.Attribute(name);
-  return a ? &a->value : nullptr;
-}
-
 // Reads one "level" element; false when a required attribute is missing.
 bool ReadLevel(const xmlNode& e, LevelInfo* level) {
-  const std::string *id = Value(e, "id"), *name = Value(e, "name"),
-                    *filename = Value(e, "filename"), *x = Value(e, "x"), *y = Value(e, "y");
+  const std::string *id = e.Value("id"), *name = e.Value("name"),
+                    *filename = e.Value("filename"), *x = e.Value("x"), *y = e.Value("y");
   if (!id || !name || !filename || !x || !y) return false;
   level->id = TextToInt(*id);
   level->name = *name;
   level->filename = *filename;
   level->x = TextToInt(*x);
   level->y = TextToInt(*y);
-  if (const std::string* info = Value(e, "info")) level->info = *info;
-  if (const std::string* cost = Value(e, "cost")) {
+  if (const std::string* info = e.Value("info")) level->info = *info;
+  if (const std::string* cost = e.Value("cost")) {
     if (Profile::FindLevel(level->id)) {
       level->cost = 0;
       level->unlocked = 1;
@@ -61,11 +56,11 @@ bool ReadLevel(const xmlNode& e, LevelInfo* level) {
       level->unlocked = 0;
     }
   }
-  if (const std::string* s = Value(e, "secret")) {
+  if (const std::string* s = e.Value("secret")) {
     const int n = TextToInt(*s);
     level->secret = n > 0 && Profile::OwnsSecret(n) ? 0 : n;
   }
-  if (const std::string* s = Value(e, "additional_secret")) {
+  if (const std::string* s = e.Value("additional_secret")) {
     const int n = TextToInt(*s);
     level->additionalSecret = n > 0 && Profile::OwnsSecret(n) ? 0 : n;
   }
@@ -135,9 +130,9 @@ int Quest::LoadQuestFile(const std::string& path) {
   if (FileTypeOf(path) != 1) return 0;
   std::unique_ptr<xmlNode> root = xmlNode::Load(path);
   if (!root) return 0;
-  if (const std::string* v = Value(*root, "level_music")) LevelMusicId = TextToInt(*v);
-  if (const std::string* v = Value(*root, "quest_music")) QuestMusicId = TextToInt(*v);
-  if (const std::string* v = Value(*root, "message")) {
+  if (const std::string* v = root->Value("level_music")) LevelMusicId = TextToInt(*v);
+  if (const std::string* v = root->Value("quest_music")) QuestMusicId = TextToInt(*v);
+  if (const std::string* v = root->Value("message")) {
     if (!MessageList::IsActive()) MessageList::Show(TextToInt(*v), nullptr);
   }
   NextLevel = nullptr;
@@ -148,8 +143,8 @@ int Quest::LoadQuestFile(const std::string& path) {
       if (!ReadLevel(*child, &level)) return 0;
       QuestLevels.push_back(std::move(level));
     } else if (child->name == "secret") {
-      const std::string* id = Value(*child, "id");
-      const std::string* tokens = Value(*child, "tokens");
+      const std::string* id = child->Value("id");
+      const std::string* tokens = child->Value("tokens");
       if (id && tokens) {
         LastStageMessageId = TextToInt(*id);
         LastStageTokens = TextToInt(*tokens);

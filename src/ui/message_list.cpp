@@ -28,11 +28,6 @@ int NextOf(const MessagePtr& m) {
   return MessageList::Find(m->next) ? m->next : 0;
 }
 
-const std::string* AttributeValue(const xmlNode* node, const char* name) {
-  const xmlAttribute* a = node->Attribute(name);
-  return a ? &a->value : nullptr;
-}
-
 }  // namespace
 
 MessagePtr MessageList::Find(int id) {
@@ -92,16 +87,16 @@ int MessageList::Load(const std::string& path) {
   AvailableMessages.clear();
   ShownMessages.clear();
   for (const auto& child : root->children) {
-    const std::string* id = AttributeValue(child.get(), "id");
-    const std::string* title = AttributeValue(child.get(), "title");
-    const std::string* text = AttributeValue(child.get(), "text");
+    const std::string* id = child->Value("id");
+    const std::string* title = child->Value("title");
+    const std::string* text = child->Value("text");
     if (!id || !title || !text) return 0;
     auto m = std::make_shared<MessageContainer>();
     m->id = TextToInt(*id);
     m->title = *title;
     m->text = *text;
-    if (const std::string* p = AttributeValue(child.get(), "powerup")) m->powerup = TextToInt(*p);
-    if (const std::string* n = AttributeValue(child.get(), "next")) m->next = TextToInt(*n);
+    if (const std::string* p = child->Value("powerup")) m->powerup = TextToInt(*p);
+    if (const std::string* n = child->Value("next")) m->next = TextToInt(*n);
     AvailableMessages.push_back(m);
   }
   return 1;
