@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> levels;
   for (int i = 1; i <= 4; ++i) {
-    const std::string p = folder + "/Data/Levels/Clover" + std::to_string(i) + ".xml";
+    // Relative paths are taken from the data folder.
+    const std::string p = "Data/Levels/Clover" + std::to_string(i) + ".xml";
     if (FileTypeOf(p) == 1) levels.push_back(p);
   }
   char tmp[] = "/tmp/level-bench-XXXXXX";
