@@ -157,17 +157,6 @@ class AdventureTest : public HeadlessTest {
   }
   static bool InGui(const std::shared_ptr<Button>& b) { return b && b->inGui; }
 
-  // The draw calls of one image in the frame being built.
-  std::vector<HeadlessBackend::DrawCall> DrawsOf(int imageId) const {
-    std::vector<HeadlessBackend::DrawCall> calls;
-    ImageContainer* c = ImageList::FindImage(imageId);
-    for (const auto& call : backend->FrameCalls()) {
-      if (call.kind == HeadlessBackend::DrawCall::kImage && c && call.image == c->image.get() &&
-          call.frame == imageId - c->firstId)
-        calls.push_back(call);
-    }
-    return calls;
-  }
   bool DrewText(const std::string& text) const {
     for (const auto& call : backend->FrameCalls())
       if (call.kind == HeadlessBackend::DrawCall::kText && call.text == text) return true;

@@ -138,17 +138,6 @@ class QuestMapTest : public UiTest {
     entry->rank = rank;
   }
 
-  // The draw calls of one image in the frame being built.
-  std::vector<HeadlessBackend::DrawCall> DrawsOf(int imageId) const {
-    std::vector<HeadlessBackend::DrawCall> calls;
-    ImageContainer* c = ImageList::FindImage(imageId);
-    for (const auto& call : backend->FrameCalls()) {
-      if (call.kind == HeadlessBackend::DrawCall::kImage && c && call.image == c->image.get() &&
-          call.frame == imageId - c->firstId)
-        calls.push_back(call);
-    }
-    return calls;
-  }
   // The text draw calls of the frame being built.
   std::vector<HeadlessBackend::DrawCall> Texts() const {
     std::vector<HeadlessBackend::DrawCall> calls;

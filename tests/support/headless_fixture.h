@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/event.h"
 #include "core/globals.h"
+#include "data/image_list.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/services.h"
@@ -29,5 +31,18 @@ class HeadlessTest : public ::testing::Test {
     ResetServices();
     ResetGlobals();
   }
+
+  // The draw calls of one image in the frame being built.
+  std::vector<HeadlessBackend::DrawCall> DrawsOf(int imageId) const {
+    std::vector<HeadlessBackend::DrawCall> calls;
+    ImageContainer* c = ImageList::FindImage(imageId);
+    for (const auto& call : backend->FrameCalls()) {
+      if (call.kind == HeadlessBackend::DrawCall::kImage && c && call.image == c->image.get() &&
+          call.frame == imageId - c->firstId)
+        calls.push_back(call);
+    }
+    return calls;
+  }
+
   HeadlessBackend* backend = nullptr;
 };
