@@ -16,7 +16,9 @@ echo "== tests (build/)"
 (cd "$FW_ROOT/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== build with sanitizers (build-asan/)"
-fw_build "$FW_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFLEECEWICK_SANITIZE=ON
+# The content is the same in both builds: the sanitizer build uses build/'s.
+fw_build "$FW_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFLEECEWICK_SANITIZE=ON \
+  -DFLEECEWICK_CONTENT_DIR="$FW_ROOT/build"
 echo "== tests with sanitizers (build-asan/)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
