@@ -20,7 +20,10 @@ echo "== build with sanitizers (build-asan/)"
 fw_build "$FW_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFLEECEWICK_SANITIZE=ON \
   -DFLEECEWICK_CONTENT_DIR="$FW_ROOT/build"
 echo "== tests with sanitizers (build-asan/)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
+# intercept_tls_get_addr=0: the runtime of GCC 12 can mistake a dynamic TLS block
+# (Mesa's driver has them) for an old glibc header, and its leak tracer then
+# crashes at exit on a run that leaked nothing.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$FW_ROOT/build-asan" && ctest --output-on-failure -j "$jobs")
 echo "== all tests passed"
