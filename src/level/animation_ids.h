@@ -23,13 +23,24 @@ constexpr int kDogTurning = 302;
 constexpr int kDogTurningOther = 303;
 constexpr int kDogFidgeting = 304;
 constexpr int kDogBarking = 305;
+// A dog a bandit has knocked away tumbles off with its running animation.
+constexpr int kDogKnockedAway = kDogRunning;
 
 // Wolf.
 constexpr int kWolfStanding = 200;
 constexpr int kWolfRunning = 201;
+constexpr int kWolfTurning = 202;
+constexpr int kWolfTurningOther = 203;
+constexpr int kWolfCalling = 205;
+constexpr int kWolfStunned = 206;
 
 // Eagle.
-constexpr int kEagleFlying = 400;
+constexpr int kEagleFlying = 400;  // circling and climbing
+constexpr int kEagleSwooping = 401;
 
 // Bandit.
 constexpr int kBanditStanding = 700;
+constexpr int kBanditWalking = 701;
+constexpr int kBanditStriking = 702;
+constexpr int kBanditGrabbing = 703;
+constexpr int kBanditCarrying = 704;

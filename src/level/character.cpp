@@ -21,6 +21,23 @@ int LayerRank(int layer) {
 }
 }  // namespace
 
+int Wrap360(int angle) {
+  if (angle < 0) angle += 360;
+  if (angle >= 360) angle -= 360;
+  return angle;
+}
+
+float DistanceBetween(float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  return SquareRoot(dx * dx + dy * dy);
+}
+
+int HeadingToward(float fx, float fy, float tx, float ty) {
+  int h = TruncToInt(Atan2Deg(ty - fy, tx - fx));
+  while (h < 0) h += 360;
+  return h;
+}
+
 void Character::SetMotion(int newDirection, float newSpeed) {
   direction = newDirection;
   speed = newSpeed;

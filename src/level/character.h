@@ -104,6 +104,14 @@ class Character {
   void RaiseDust();
 };
 
+// An angle in degrees brought into 0..359 by one addition or subtraction of
+// 360 (enough for the sums the characters form).
+int Wrap360(int angle);
+// The distance between two points.
+float DistanceBetween(float ax, float ay, float bx, float by);
+// The whole-degree heading from (fx, fy) toward (tx, ty), in 0..359.
+int HeadingToward(float fx, float fy, float tx, float ty);
+
 // Strict weak draw order with the same picture as DrawOrderCompare: ground
 // layer first, top layer last, the rest by their feet line from the top of
 // the playfield down.  Ties keep their list order under a stable sort.

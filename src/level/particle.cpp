@@ -11,6 +11,35 @@ std::vector<std::unique_ptr<Particle>>& List() {
 }
 }  // namespace
 
+namespace {
+void AddRisingText(const std::string& text, int font, float x, float y, int scaleMode, float scale1,
+                   int duration, float speed, float acceleration) {
+  auto p = std::make_unique<TextParticle>();
+  p->text = text;
+  p->fontId = font;
+  p->important = 1;
+  p->alphaMode = kAlphaFadeOut;
+  p->alpha1 = 1;
+  p->scaleMode = scaleMode;
+  p->scale1 = scale1;
+  p->duration = duration;
+  p->x = x;
+  p->y = y;
+  p->direction = 270;
+  p->speed = speed;
+  p->acceleration = acceleration;
+  ParticleList::Add(std::move(p));
+}
+}  // namespace
+
+void AddPointsText(int points, float x, float y) {
+  AddRisingText(IntToText(points), 3, x, y - 8, kScaleConstant, 1, 150, 3.5f, -0.003f);
+}
+
+void AddBonusText(const std::string& text, float x, float y) {
+  AddRisingText(text, 2, x, y, kScaleGrow, 3, 200, 2, -0.004f);
+}
+
 int Particle::Update(float dt) {
   age += dt;
   if (age >= static_cast<float>(delay + duration)) return 0;

@@ -58,6 +58,12 @@ class TextParticle : public Particle {
   void Draw() override;
 };
 
+// The floating texts of the level: points scored (small, rising fast) and a
+// bonus caption such as "Sheep save bonus!" (growing from nothing).  Both are
+// important, so a full list never drops them.
+void AddPointsText(int points, float x, float y);
+void AddBonusText(const std::string& text, float x, float y);
+
 class ParticleList {
  public:
   static void Clear();

@@ -50,36 +50,6 @@ constexpr float kEdgeRecovery = 0.5f;
 constexpr float kJumpHeight = 48;
 constexpr float kJumpShadowDrop = 0.38f;
 
-int Wrap360(int angle) {
-  if (angle < 0) angle += 360;
-  if (angle >= 360) angle -= 360;
-  return angle;
-}
-
-float Distance(float ax, float ay, float bx, float by) {
-  const float dx = bx - ax, dy = by - ay;
-  return SquareRoot(dx * dx + dy * dy);
-}
-
-void AddScoreText(const std::string& text, int font, float x, float y, int scaleMode, float scale1,
-                  int duration, float speed, float acceleration) {
-  auto p = std::make_unique<TextParticle>();
-  p->text = text;
-  p->fontId = font;
-  p->important = 1;
-  p->alphaMode = kAlphaFadeOut;
-  p->alpha1 = 1;
-  p->scaleMode = scaleMode;
-  p->scale1 = scale1;
-  p->duration = duration;
-  p->x = x;
-  p->y = y;
-  p->direction = 270;
-  p->speed = speed;
-  p->acceleration = acceleration;
-  ParticleList::Add(std::move(p));
-}
-
 }  // namespace
 
 void SheepCharacter::UseWalkPace() { SetAccel(BreedOf(kind).walk.acceleration, BreedOf(kind).walk.maxSpeed); }
@@ -91,7 +61,7 @@ void SheepCharacter::PickWalkTime() {
 void SheepCharacter::Halt() { SetAccel(-0.5f, maxSpeed); }
 
 void SheepCharacter::PushPointAway(int ox, int oy, float& px, float& py, float radius) {
-  const float d = Distance(static_cast<float>(ox), static_cast<float>(oy), px, py);
+  const float d = DistanceBetween(static_cast<float>(ox), static_cast<float>(oy), px, py);
   if (d > 0 && d < radius) {
     const int a = Wrap360(TruncToInt(Atan2Deg(py - static_cast<float>(oy), px - static_cast<float>(ox))));
     px += CosDeg(static_cast<float>(a)) * (radius - d);
@@ -120,7 +90,7 @@ void SheepCharacter::SteerWhileMoving(float dt) {
 }
 
 void SheepCharacter::ScareFrom(int ax, int ay, int radius) {
-  if (Distance(static_cast<float>(ax), static_cast<float>(ay), x, y) >= static_cast<float>(radius)) return;
+  if (DistanceBetween(static_cast<float>(ax), static_cast<float>(ay), x, y) >= static_cast<float>(radius)) return;
   state = kSheepStateFleeing;
   SetAnimation(KindAnimationId(kSheepRunning));
   const int n = Wrap360(TruncToInt(Atan2Deg(y - static_cast<float>(ay), x - static_cast<float>(ax))) +
@@ -132,7 +102,7 @@ void SheepCharacter::ScareFrom(int ax, int ay, int radius) {
 }
 
 void SheepCharacter::StartleFrom(int ax, int ay) {
-  if (Distance(static_cast<float>(ax), static_cast<float>(ay), x, y) >= kStartleDistance) return;
+  if (DistanceBetween(static_cast<float>(ax), static_cast<float>(ay), x, y) >= kStartleDistance) return;
   state = kSheepStateStartled;
   SetAnimation(KindAnimationId(kSheepRunning));
   const int n = Wrap360(TruncToInt(Atan2Deg(y - static_cast<float>(ay), x - static_cast<float>(ax))) +
@@ -239,10 +209,10 @@ void SheepCharacter::Update(float dt) {
         if (!AudioList::IsSoundPlaying(kSheepScaredSound)) AudioList::PlaySound(kSheepScaredSound, 0, 1);
         const bool saved = prev == kSheepStateSeized;
         const int points = saved ? kSavePoints : kScarePoints;
-        AddScoreText(IntToText(points), 3, x, y - 8, kScaleConstant, 1, 150, 3.5f, -0.003f);
+        AddPointsText(points, x, y);
         Profile::AddLevelScore(points);
         if (saved) {
-          AddScoreText("Sheep save bonus!", 2, x, y, kScaleGrow, 3, 200, 2, -0.004f);
+          AddBonusText("Sheep save bonus!", x, y);
           AudioList::PlaySound(kSheepSavedSound, 0, 1);
         }
         return;
