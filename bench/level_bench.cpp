@@ -2,7 +2,8 @@
 // three minutes of game time (18,000 ticks of one tick each, no drawing),
 // in milliseconds per simulated second and per frame, the share spent in
 // collision tests and in the sheep's steering, and how the cost grows with
-// the flock (50, 100 and 200 sheep on an open meadow with a pen).
+// the flock (50, 100 and 200 sheep on an open meadow with a pen), and the
+// same 200 sheep hunted by two wolves, the eagle and a bandit.
 //
 //   build/level_bench [DATA_FOLDER] [TICKS]
 //
@@ -58,9 +59,17 @@ void LoadContent() {
   BuildGameAnimations();
 }
 
-// A meadow with a dog, a fenced pen and n sheep on a grid.
-std::string FlockLevel(int n) {
-  std::string level = "<level name=\"Flock of " + std::to_string(n) + "\" info=\"A benchmark\">\r\n";
+// A meadow with a dog, a fenced pen and n sheep on a grid; with opponents
+// also two wolves, the eagle and a bandit.
+std::string FlockLevel(int n, bool opponents) {
+  const std::string name = opponents ? "Hunted " + std::to_string(n) : "Flock of " + std::to_string(n);
+  std::string level = "<level name=\"" + name + "\" info=\"A benchmark\">\r\n";
+  if (opponents) {
+    level += "<character id=\"200\" x=\"700\" y=\"250\"/>\r\n";
+    level += "<character id=\"200\" x=\"300\" y=\"560\"/>\r\n";
+    level += "<character id=\"400\" x=\"400\" y=\"400\"/>\r\n";
+    level += "<character id=\"700\" x=\"500\" y=\"560\"/>\r\n";
+  }
   level += "<character id=\"300\" x=\"100\" y=\"560\"/>\r\n";
   for (int x : {560, 672}) {
     level += "<character id=\"70\" x=\"" + std::to_string(x) + "\" y=\"300\" w=\"1\" h=\"1\"/>\r\n";
@@ -79,6 +88,7 @@ std::string FlockLevel(int n) {
 
 struct Result {
   std::string name;
+  size_t startCharacters = 0;
   size_t characters = 0;
   double seconds = 0;
   double collision = 0, steering = 0;
@@ -109,6 +119,7 @@ Result Run(const std::string& path, int ticks, bool sections) {
   }
   r.name = map->name;
   for (Character* c : map->characters) c->Update(0);
+  r.startCharacters = map->characters.Count();
   LevelSections = SimulationSections();
   LevelSections.enabled = sections;
   const double start = NowSeconds();
@@ -133,36 +144,41 @@ int main(int argc, char** argv) {
   LoadContent();
 
   std::vector<std::string> levels;
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= 6; ++i) {
     // Relative paths are taken from the data folder.
     const std::string p = "Data/Levels/Clover" + std::to_string(i) + ".xml";
     if (FileTypeOf(p) == 1) levels.push_back(p);
   }
   char tmp[] = "/tmp/level-bench-XXXXXX";
   const std::string dir = ::mkdtemp(tmp) ? tmp : "/tmp";
-  std::vector<std::string> flocks;
-  for (int n : {50, 100, 200}) {
-    const std::string p = dir + "/flock" + std::to_string(n) + ".xml";
+  std::vector<std::string> flocks, written;
+  for (int n : {50, 100, 200, -200}) {
+    const bool opponents = n < 0;
+    const std::string p = dir + (opponents ? "/hunted" : "/flock") + std::to_string(std::abs(n)) + ".xml";
     if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
-      const std::string text = FlockLevel(n);
+      const std::string text = FlockLevel(std::abs(n), opponents);
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
     }
-    flocks.push_back(p);
+    if (!opponents) flocks.push_back(p);
+    written.push_back(p);
     levels.push_back(p);
   }
 
   const double simulated = ticks / 100.0;
   std::printf("%d ticks (%.0f s of game time) per level, one tick a frame, no drawing\n", ticks,
               simulated);
-  std::printf("%-18s %5s %12s %10s %10s %9s\n", "level", "chars", "ms/game-s", "us/frame",
+  // chars: at the start and at the end (wolves, the eagle and bandits carry
+  // sheep off).
+  std::printf("%-18s %9s %12s %10s %10s %9s\n", "level", "chars", "ms/game-s", "us/frame",
               "collision", "steering");
   std::vector<double> flockCost;
   for (const std::string& p : levels) {
     const Result plain = Run(p, ticks, false);
     const Result timed = Run(p, ticks, true);
     const double share = timed.seconds > 0 ? 100.0 / timed.seconds : 0;
-    std::printf("%-18s %5zu %12.3f %10.2f %9.1f%% %8.1f%%\n", plain.name.c_str(), plain.characters,
+    const std::string chars = std::to_string(plain.startCharacters) + ">" + std::to_string(plain.characters);
+    std::printf("%-18s %9s %12.3f %10.2f %9.1f%% %8.1f%%\n", plain.name.c_str(), chars.c_str(),
                 plain.seconds * 1000 / simulated, plain.seconds * 1e6 / ticks,
                 timed.collision * share, timed.steering * share);
     for (const std::string& f : flocks) {
@@ -173,7 +189,7 @@ int main(int argc, char** argv) {
     std::printf("growth: 100 sheep cost %.2fx of 50, 200 sheep %.2fx of 100 (%.2fx of 50)\n",
                 flockCost[1] / flockCost[0], flockCost[2] / flockCost[1], flockCost[2] / flockCost[0]);
   }
-  for (const std::string& f : flocks) DeleteFile(f);
+  for (const std::string& f : written) DeleteFile(f);
   ::rmdir(dir.c_str());
   InstallBackend(nullptr);
   return 0;
