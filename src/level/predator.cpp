@@ -87,6 +87,8 @@ SheepCharacter* StillHeld(SheepCharacter* sheep, int heldState) {
 void HoldSheep(SheepCharacter& sheep, int heldState) {
   sheep.state = heldState;
   sheep.group = kGroupCarriedSheep;
+  // Snatched in mid-jump, it would otherwise stay on the top layer for good.
+  sheep.drawLayer = kLayerNormal;
   sheep.speed = 0;
   sheep.acceleration = 0;
 }

@@ -51,7 +51,8 @@ bool BoxOverlaps(const Character& c, int left, int top, int width, int height);
 // is already gone is never touched.
 SheepCharacter* StillHeld(SheepCharacter* sheep, int heldState);
 
-// Takes the sheep up: `heldState`, out of the sheep group, at rest.
+// Takes the sheep up: `heldState`, out of the sheep group, at rest, on the
+// normal draw layer.
 void HoldSheep(SheepCharacter& sheep, int heldState);
 // Lets the sheep go: standing, back in the sheep group, its next activity
 // chosen on its next update.

@@ -112,9 +112,11 @@ TEST_F(WolfTest, TouchingAFreeSheepItTakesItInItsJawsAndRunsDown) {
   WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(500, 420, 405) + kFarDog);
   ASSERT_NE(w, nullptr);
   SheepCharacter* s = Sheep().at(0);
+  s->drawLayer = kLayerTop;  // as in the middle of a jump
   GrabAt400(w, s);
   EXPECT_EQ(w->state, kWolfStateCarrying);
   EXPECT_EQ(w->carriedSheep, s);
+  EXPECT_EQ(s->drawLayer, kLayerNormal) << "drawn by its feet line again";
   EXPECT_EQ(w->direction, 90);
   EXPECT_EQ(w->targetDirection, 90);
   EXPECT_EQ(AnimOf(w), kWolfRunning);
@@ -330,7 +332,14 @@ TEST_F(WolfTest, AWolfBeyondASideEdgeTurnsInwardStepsInAndRoams) {
     SCOPED_TRACE(testing::Message() << "at x " << c.x);
     WolfCharacter* w = LoadWolf(At(200, 400, 400) + kFarDog);
     ASSERT_NE(w, nullptr);
+    // Standing still, no move is refused and it stays where it is.
     Still(w, kWolfStateResting, 1000, c.x, 400);
+    w->direction = c.facing;
+    Tick(w);
+    EXPECT_EQ(w->state, kWolfStateResting);
+    EXPECT_EQ(w->direction, c.facing);
+    EXPECT_FLOAT_EQ(w->x, c.x);
+
     w->SetMotion(c.facing, 5);
     Tick(w);
     EXPECT_EQ(w->state, kWolfStateRoaming);
