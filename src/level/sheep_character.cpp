@@ -188,7 +188,8 @@ void SheepCharacter::Update(float dt) {
     }
     if (pushed) {
       blocked = 0;
-      if (state != kSheepStateWalking) {
+      // A sheep in the eagle's grip is pushed in but keeps struggling.
+      if (state != kSheepStateWalking && state != kSheepStateSeized) {
         state = kSheepStateWalking;
         SetAnimation(KindAnimationId(kSheepWalking));
         stateTimer = 0;
@@ -229,11 +230,12 @@ void SheepCharacter::Update(float dt) {
     }
   }
 
-  // Bumping into something: stop and choose anew this frame.
+  // Bumping into something: stop and choose anew this frame (one in the
+  // eagle's grip only stops: it struggles on until its timer runs out).
   if (blocked && state != kSheepStateStartled) {
     blocked = 0;
     Halt();
-    stateTimer = 0;
+    if (state != kSheepStateSeized) stateTimer = 0;
   }
 
   if (stateTimer > 0) {
