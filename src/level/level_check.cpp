@@ -276,11 +276,15 @@ class LevelReader {
       tree = e.HasAttribute("powerup") || e.HasAttribute("disappear");
       if (e.HasAttribute("powerup")) {
         const int p = r_.Integer(e, "powerup");
-        if (!IsKnownPowerup(p))
-          r_.Warning(e.line, "power-up " + IntToText(p) + " does nothing when collected (power-ups "
-                             "are 1 to 16, 64 to 95 and 128 to 131)");
-        else
-          NeedPicture(kPowerupImageBase + Profile::PowerupKind(p), "power-up in the tree", e.line);
+        const int kind = Profile::PowerupKind(p);
+        if (kind == 0)
+          r_.Warning(e.line, "'powerup' " + IntToText(p) + " is not a power-up (a tree can hold 1 to "
+                             "14, 64 to 95 and 128 to 131), so the felled tree drops nothing");
+        else if (!IsKnownPowerup(p))
+          r_.Warning(e.line, "power-up " + IntToText(p) + " does nothing when collected (a tree can "
+                             "hold 1 to 14, 64 to 95 and 128 to 131)");
+        if (kind != 0)
+          NeedPicture(kPowerupImageBase + kind, "power-up in the tree", e.line);
         r_.Message(e, "message", data_);
       } else if (e.HasAttribute("message")) {
         r_.Warning(e.line, "a tree reads 'message' only together with 'powerup'; this one is "

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/xml_node.h"
 #include "level/level_check.h"
@@ -167,9 +168,13 @@ TEST_F(LevelCheckTest, MistakesThatLoadWarn) {
       {"a power-up on a fence",
        Level(kRoot, Good() + "  <character id=\"71\" x=\"50\" y=\"300\" w=\"1\" h=\"1\" powerup=\"3\"/>\r\n"),
        "'powerup' works only on a tree (id 69); the game ignores it on a fence"},
-      {"a power-up that does nothing",
+      {"a power-up that is none",
        Level(kRoot, Good() + "  <character id=\"69\" x=\"50\" y=\"300\" w=\"1\" h=\"1\" powerup=\"20\"/>\r\n"),
-       "power-up 20 does nothing when collected"},
+       "L.xml:12: warning: 'powerup' 20 is not a power-up (a tree can hold 1 to 14, 64 to 95 and 128 "
+       "to 131), so the felled tree drops nothing"},
+      {"a power-up that does nothing",
+       Level(kRoot, Good() + "  <character id=\"69\" x=\"50\" y=\"300\" w=\"1\" h=\"1\" powerup=\"100\"/>\r\n"),
+       "L.xml:12: warning: power-up 100 does nothing when collected"},
       {"a secret no profile can own", Level(std::string(kRoot) + " end_secret=\"40\"", Good()),
        "'end_secret' 40 is not a secret a profile can own"},
       // Places.
@@ -264,6 +269,47 @@ TEST_F(LevelCheckTest, MistakesThatLoadWarn) {
     Map map;
     EXPECT_EQ(map.Load(Path()), 1);
     EXPECT_EQ(map.stoppedAt, -1);
+  }
+}
+
+TEST_F(LevelCheckTest, ATreesPowerupAndMessageAreChecked) {
+  struct Case {
+    std::string attributes;
+    std::vector<std::string> said;  // each printed, in this order
+    std::vector<std::string> notSaid;
+  };
+  const std::string noKind = "is not a power-up (a tree can hold 1 to 14, 64 to 95 and 128 to 131), "
+                             "so the felled tree drops nothing";
+  const std::string inert = "does nothing when collected";
+  const std::string message = "is not in the message catalogue";
+  const Case cases[] = {
+      // Every kind has its picture in the catalogue.
+      {"powerup=\"1\" message=\"10\"", {}, {noKind, inert, message, "picture"}},
+      {"powerup=\"14\"", {}, {noKind, inert, "picture"}},
+      {"powerup=\"64\" message=\"11\"", {}, {noKind, inert, message, "picture"}},
+      {"powerup=\"131\" disappear=\"1\"", {}, {noKind, inert, "picture"}},
+      // Flags a profile keeps, but with no kind: no picture is asked for.
+      {"powerup=\"15\"", {"'powerup' 15 " + noKind}, {inert, "picture"}},
+      {"powerup=\"16\" message=\"12\"", {"'powerup' 16 " + noKind, "'message' 12 " + message}, {inert}},
+      {"powerup=\"0\"", {"'powerup' 0 " + noKind}, {inert}},
+      {"powerup=\"-3\"", {"'powerup' -3 " + noKind}, {inert}},
+      {"powerup=\"63\"", {"'powerup' 63 " + noKind}, {inert}},
+      {"powerup=\"96\"", {"power-up 96 " + inert}, {noKind}},
+      {"powerup=\"200\" message=\"0\"", {"power-up 200 " + inert}, {noKind, message}},
+      {"powerup=\"2\" message=\"99\"", {"L.xml:7: warning: 'message' 99 " + message}, {noKind}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    WriteFileBytes(Path(), Level(kRoot, kDog + Goal(0) + "  <character id=\"69\" x=\"50\" y=\"300\" "
+                                                         "w=\"1\" h=\"1\" " + c.attributes + "/>\r\n"));
+    std::string printed;
+    EXPECT_EQ(RunCheck(Path(), &printed), 0) << printed;
+    size_t at = 0;
+    for (const std::string& text : c.said) {
+      at = printed.find(text, at);
+      EXPECT_NE(at, std::string::npos) << text << "\n" << printed;
+    }
+    for (const std::string& text : c.notSaid) EXPECT_EQ(printed.find(text), std::string::npos) << printed;
   }
 }
 
