@@ -8,8 +8,10 @@
 #include "level/character_list.h"
 #include "level/conditions.h"
 #include "level/dog_character.h"
+#include "level/fence_character.h"
 #include "level/map.h"
 #include "level/sheep_character.h"
+#include "level/tree_character.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr float kKeepClear = 64;
 constexpr int kBarkPause = 70;
 // Frames without getting anywhere after which the dog counts as stuck.
 constexpr int kStuckFrames = 60;
+// Frames of a sidestep round what holds the dog up.
+constexpr int kDetourFrames = 40;
 // Where sheep can stand: six half sizes inside the playfield.
 constexpr float kSheepLeft = 80, kSheepRight = 720, kSheepTop = 250, kSheepBottom = 538;
 
@@ -109,6 +113,36 @@ struct Goal {
   int inside = 0;  // sheep of its kind in its areas now
 };
 
+// Trees and fences this close to a pen stand in its way.
+constexpr int kGateReach = 60;
+
+// A standing tree or fence by a pen that still wants sheep: the dog barks it
+// down before it drives any sheep there.  The nearest to the dog, or none.
+const Character* GateObstacle(const Map& map, const std::vector<Goal>& goals, const DogCharacter& dog) {
+  const Character* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (Character* c : map.characters) {
+    if (!dynamic_cast<const TreeCharacter*>(c) && !dynamic_cast<const FenceCharacter*>(c)) continue;
+    if (c->hitPoints <= 0) continue;
+    const Area box = c->Box();
+    bool inTheWay = false;
+    for (const Goal& g : goals) {
+      if (g.inside >= g.condition->number) continue;
+      for (const Area& a : g.condition->areas) {
+        inTheWay = inTheWay || RectsOverlap(a.x - kGateReach, a.y - kGateReach, a.width + 2 * kGateReach,
+                                            a.height + 2 * kGateReach, box.x, box.y, box.width,
+                                            box.height);
+      }
+    }
+    const float d = Length(c->x - dog.x, c->y - dog.y);
+    if (inTheWay && d < best) {
+      best = d;
+      nearest = c;
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 HerderKeys Herder::RunTo(const DogCharacter& dog, float tx, float ty, float stopWithin) const {
@@ -123,6 +157,18 @@ HerderKeys Herder::RunTo(const DogCharacter& dog, float tx, float ty, float stop
   keys.down = dy > limit;
   keys.up = dy < -limit;
   return keys;
+}
+
+bool Herder::TrackStuck(const DogCharacter& dog, const HerderKeys& keys) {
+  const bool running = keys.left || keys.right || keys.up || keys.down;
+  if (running && Length(dog.x - stuckX_, dog.y - stuckY_) < 4) {
+    ++stuckFrames_;
+  } else {
+    stuckFrames_ = 0;
+    stuckX_ = dog.x;
+    stuckY_ = dog.y;
+  }
+  return stuckFrames_ > kStuckFrames;
 }
 
 HerderKeys Herder::Decide(const Map& map) {
@@ -157,6 +203,43 @@ HerderKeys Herder::Decide(const Map& map) {
     }
   }
 
+  const bool pressed = barkHeld_;
+  barkHeld_ = false;
+
+  // Clearing the way into a pen comes first: up to the obstacle from the
+  // dog's side, then a bark at a time until it falls.
+  if (const Character* obstacle = GateObstacle(map, goals, *dog)) {
+    float ox = dog->x - obstacle->x, oy = dog->y - obstacle->y;
+    const float ol = Length(ox, oy);
+    if (ol > 1) {
+      ox /= ol;
+      oy /= ol;
+    }
+    const float reach = static_cast<float>(dog->barkRadius) * 0.6f;
+    keys = RunTo(*dog, obstacle->x + ox * reach, obstacle->y + oy * reach, 10);
+    // Held against something on the way: a quarter turn for a while.
+    if (detourFrames_ > 0) {
+      --detourFrames_;
+      keys = detour_;
+    } else if (TrackStuck(*dog, keys)) {
+      detour_ = HerderKeys();
+      detour_.down = keys.right;
+      detour_.left = keys.down;
+      detour_.up = keys.left;
+      detour_.right = keys.up;
+      detourFrames_ = kDetourFrames;
+      stuckFrames_ = 0;
+      keys = detour_;
+    }
+    if (ol < static_cast<float>(dog->barkRadius) * 0.8f && barkCooldown_ == 0 && !pressed) {
+      keys = HerderKeys();
+      keys.bark = true;
+      barkHeld_ = true;
+      barkCooldown_ = kBarkPause;
+    }
+    return keys;
+  }
+
   // The stray sheep nearest to a pen that still wants its kind.
   const SheepCharacter* target = nullptr;
   Point pen;
@@ -182,8 +265,6 @@ HerderKeys Herder::Decide(const Map& map) {
     }
   }
 
-  const bool pressed = barkHeld_;
-  barkHeld_ = false;
   if (!target) return keys;
 
   // Behind the sheep, on the far side from where it should go.
@@ -221,15 +302,7 @@ HerderKeys Herder::Decide(const Map& map) {
 
   // Held toward the spot but going nowhere (scenery in the way): a bark from
   // where it stands still moves the sheep on.
-  const bool running = keys.left || keys.right || keys.up || keys.down;
-  if (running && Length(dog->x - stuckX_, dog->y - stuckY_) < 4) {
-    ++stuckFrames_;
-  } else {
-    stuckFrames_ = 0;
-    stuckX_ = dog->x;
-    stuckY_ = dog->y;
-  }
-  const bool stuck = stuckFrames_ > kStuckFrames;
+  const bool stuck = TrackStuck(*dog, keys);
 
   // At the spot and lined up: bark (one press, then the button is let go).
   const float atSpot = Length(dog->x - behind.x, dog->y - behind.y);

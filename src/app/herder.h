@@ -21,10 +21,16 @@ class Herder {
 
  private:
   HerderKeys RunTo(const DogCharacter& dog, float tx, float ty, float stopWithin) const;
+  // Counts the frames the dog is held toward a spot without getting
+  // anywhere; true once there are too many (whoever acts on it starts the
+  // count again).
+  bool TrackStuck(const DogCharacter& dog, const HerderKeys& keys);
   int barkCooldown_ = 0;  // frames to hold off barking after a bark
   bool barkHeld_ = false;
   // Frames the dog has been held toward a spot without getting anywhere,
   // and where it stood when the count began.
   int stuckFrames_ = 0;
   float stuckX_ = 0, stuckY_ = 0;
+  int detourFrames_ = 0;
+  HerderKeys detour_;
 };
