@@ -162,17 +162,7 @@ bool BanditCharacter::ReachSheep() {
 }
 
 void BanditCharacter::TurnInAtSideEdges(float dt) {
-  if (!blocked) return;
-  blocked = 0;
-  if (x < kLeftEdge + halfWidth) {
-    targetDirection = direction = kRight;
-  } else if (x > kRightEdge - halfWidth) {
-    targetDirection = direction = kLeft;
-  } else {
-    return;
-  }
-  // Its own moves may not cross the edge it stands beyond.
-  MoveStraight(*this, direction, dt);
+  if (!TurnInAtSideEdge(*this, targetDirection, dt)) return;
   if (state != kBanditStateWalking) {
     state = kBanditStateWalking;
     SetAnimation(kBanditWalking);

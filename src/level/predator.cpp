@@ -99,3 +99,18 @@ void DropSheep(SheepCharacter& sheep) {
   sheep.stateTimer = 0;
   sheep.group = kGroupSheep;
 }
+
+bool TurnInAtSideEdge(Character& self, int& targetDirection, float dt) {
+  if (!self.blocked) return false;
+  self.blocked = 0;
+  if (self.x < kPlayfieldLeft + self.halfWidth) {
+    targetDirection = self.direction = 0;
+  } else if (self.x > kPlayfieldLeft + kPlayfieldWidth - self.halfWidth) {
+    targetDirection = self.direction = 180;
+  } else {
+    return false;
+  }
+  // Its own moves may not cross the edge it stands beyond.
+  MoveStraight(self, self.direction, dt);
+  return true;
+}

@@ -30,6 +30,12 @@ int SteerAround(const Character& self, const Character* carried, int targetDirec
 // so that it can cross the edges that its own moves may not.
 void MoveStraight(Character& c, int heading, float dt);
 
+// A refused move (the `blocked` flag, which this clears) with `self` beyond a
+// side edge of the playfield, or nearer to it than its half-width: turns it
+// inward (`targetDirection` and `direction`), steps it in once along that
+// heading without collision tests, and returns true.  Otherwise false.
+bool TurnInAtSideEdge(Character& self, int& targetDirection, float dt);
+
 // The sheep (group 4) nearest to (x, y), the first one on a tie; none when
 // the level has none.
 Character* NearestSheep(float x, float y);

@@ -14,12 +14,9 @@
 
 namespace {
 
-constexpr int kLeftEdge = kPlayfieldLeft;
-constexpr int kRightEdge = kPlayfieldLeft + kPlayfieldWidth;
 constexpr int kBottomEdge = kPlayfieldTop + kPlayfieldHeight;
 constexpr int kRight = 0;
 constexpr int kDown = 90;
-constexpr int kLeft = 180;
 
 // Barks reach a wolf only above this far below the bottom line minus its
 // half-height.
@@ -194,17 +191,7 @@ void WolfCharacter::Grab(SheepCharacter& sheep) {
 }
 
 void WolfCharacter::TurnInAtSideEdges(float dt) {
-  if (!blocked) return;
-  blocked = 0;
-  if (x < kLeftEdge + halfWidth) {
-    targetDirection = direction = kRight;
-  } else if (x > kRightEdge - halfWidth) {
-    targetDirection = direction = kLeft;
-  } else {
-    return;
-  }
-  // Its own moves may not cross the edge it stands beyond.
-  MoveStraight(*this, direction, dt);
+  if (!TurnInAtSideEdge(*this, targetDirection, dt)) return;
   if (state != kWolfStateRoaming) {
     state = kWolfStateRoaming;
     SetAnimation(kWolfRunning);

@@ -48,20 +48,7 @@ class BanditTest : public LevelTest {
     return b;
   }
   DogCharacter* Dog() { return First<DogCharacter>(); }
-  std::vector<SheepCharacter*> Sheep() {
-    std::vector<SheepCharacter*> all;
-    for (Character* c : map->characters) {
-      if (auto* s = dynamic_cast<SheepCharacter*>(c)) all.push_back(s);
-    }
-    return all;
-  }
 
-  // One update of one character inside a pass over the list, as the level
-  // runs it (a removal is only marked until the pass ends).
-  void Tick(Character* c, float dt = 1) {
-    CharacterList::Pass pass(map->characters);
-    c->Update(dt);
-  }
 
   static void Still(BanditCharacter* b, int state, float timer, float x = 400, float y = 400) {
     b->x = x;
@@ -71,21 +58,6 @@ class BanditTest : public LevelTest {
     b->SetMotion(0, 0);
     b->SetAccel(0, 0);
     b->blocked = 0;
-  }
-  static void StillSheep(SheepCharacter* s, float x, float y, int state = kSheepStateStanding) {
-    s->x = x;
-    s->y = y;
-    s->state = state;
-    s->stateTimer = 1000;
-    s->SetMotion(0, 0);
-    s->SetAccel(0, 0);
-  }
-  static void BarkFrom(DogCharacter* dog, float x, float y) {
-    dog->x = x;
-    dog->y = y;
-    dog->SetMotion(0, 0);
-    dog->SetAccel(0, 0);
-    dog->barkTimer = 44;
   }
   // A bandit at (x, 400) at the end of its grab takes the sheep beside it.
   void TakeAt(BanditCharacter* b, SheepCharacter* s, float x) {

@@ -43,13 +43,6 @@ class EagleTest : public LevelTest {
     for (Character* c : map->characters) c->Update(0);
     return First<EagleCharacter>();
   }
-  std::vector<SheepCharacter*> Sheep() {
-    std::vector<SheepCharacter*> all;
-    for (Character* c : map->characters) {
-      if (auto* s = dynamic_cast<SheepCharacter*>(c)) all.push_back(s);
-    }
-    return all;
-  }
 
   // Circling at rest over (x, y) with its next change of course far off.
   static void Hover(EagleCharacter* e, float x = 400, float y = 400) {

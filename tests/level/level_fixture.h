@@ -6,11 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "level/character_list.h"
+#include "level/dog_character.h"
 #include "level/map.h"
 #include "level/particle.h"
+#include "level/sheep_character.h"
 #include "persist/profile.h"
 #include "platform/services.h"
 #include "support/headless_fixture.h"
@@ -70,6 +73,39 @@ class LevelTest : public HeadlessTest {
       if (auto* t = dynamic_cast<T*>(c)) return t;
     }
     return nullptr;
+  }
+
+  std::vector<SheepCharacter*> Sheep() {
+    std::vector<SheepCharacter*> all;
+    for (Character* c : map->characters) {
+      if (auto* s = dynamic_cast<SheepCharacter*>(c)) all.push_back(s);
+    }
+    return all;
+  }
+
+  // One update of one character inside a pass over the list, as the level
+  // runs it (a removal is only marked until the pass ends).
+  void Tick(Character* c, float dt = 1) {
+    CharacterList::Pass pass(map->characters);
+    c->Update(dt);
+  }
+
+  // A sheep at rest at (x, y) in `state`, busy with it for a long while.
+  static void StillSheep(SheepCharacter* s, float x, float y, int state = kSheepStateStanding) {
+    s->x = x;
+    s->y = y;
+    s->state = state;
+    s->stateTimer = 1000;
+    s->SetMotion(0, 0);
+    s->SetAccel(0, 0);
+  }
+  // The dog standing at (x, y) in the middle of a bark.
+  static void BarkFrom(DogCharacter* dog, float x, float y) {
+    dog->x = x;
+    dog->y = y;
+    dog->SetMotion(0, 0);
+    dog->SetAccel(0, 0);
+    dog->barkTimer = 44;
   }
 
   TempDir dir;

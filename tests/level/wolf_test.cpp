@@ -51,20 +51,7 @@ class WolfTest : public LevelTest {
     return First<WolfCharacter>();
   }
   DogCharacter* Dog() { return First<DogCharacter>(); }
-  std::vector<SheepCharacter*> Sheep() {
-    std::vector<SheepCharacter*> all;
-    for (Character* c : map->characters) {
-      if (auto* s = dynamic_cast<SheepCharacter*>(c)) all.push_back(s);
-    }
-    return all;
-  }
 
-  // One update of one character inside a pass over the list, as the level
-  // runs it (a removal is only marked until the pass ends).
-  void Tick(Character* c, float dt = 1) {
-    CharacterList::Pass pass(map->characters);
-    c->Update(dt);
-  }
 
   // At rest at (x, y) in `state` with `timer` ticks to go, facing right.
   static void Still(WolfCharacter* w, int state, float timer, float x = 400, float y = 400) {
@@ -75,22 +62,6 @@ class WolfTest : public LevelTest {
     w->SetMotion(0, 0);
     w->SetAccel(0, 0);
     w->blocked = 0;
-  }
-  static void StillSheep(SheepCharacter* s, float x, float y, int state = kSheepStateStanding) {
-    s->x = x;
-    s->y = y;
-    s->state = state;
-    s->stateTimer = 1000;
-    s->SetMotion(0, 0);
-    s->SetAccel(0, 0);
-  }
-  // The dog barking from (x, y), out of the wolf's way.
-  static void BarkFrom(DogCharacter* dog, float x, float y) {
-    dog->x = x;
-    dog->y = y;
-    dog->SetMotion(0, 0);
-    dog->SetAccel(0, 0);
-    dog->barkTimer = 44;
   }
   // A resting wolf at (400, 400) takes the sheep placed in its jaws.
   void GrabAt400(WolfCharacter* w, SheepCharacter* s) {
