@@ -51,22 +51,6 @@ const std::array<std::string, kCreditsLineCount> kCreditsText = {
 
 }  // namespace
 
-// ---- ParadeSheep ----------------------------------------------------------
-
-void ParadeSheep::Draw() const {
-  if (!animation) return;
-  const int image = animation->CurrentImage();
-  const int mirrored = direction > 90 && direction < 270 ? 1 : 0;
-  if (image > 0) ImageList::DrawWithShadow(image, TruncToInt(x), TruncToInt(y), mirrored, 0);
-}
-
-int ParadeSheep::DrawOrderCompare(const ParadeSheep& other) const {
-  if (&other == this) return 0;
-  return other.y >= y ? -1 : 1;
-}
-
-// ---- Credits --------------------------------------------------------------
-
 Credits* Credits::Create() {
   auto screen = std::make_unique<Credits>();
   screen->lines = kCreditsText;
@@ -74,7 +58,7 @@ Credits* Credits::Create() {
   FadeTintTo(255.0f, 50);
   for (int i = 0; i < kParadeSize; ++i) {
     screen->SpawnSheep(i);
-    screen->sheep[i].x -= static_cast<float>(RandomInt(0, 350));
+    screen->sheep[i]->x -= static_cast<float>(RandomInt(0, 350));
   }
   screen->musicFade = Interpolation::Create(0.0f);
   screen->musicFade.SetTargetIn(0.5f, 100);
@@ -85,13 +69,13 @@ Credits* Credits::Create() {
 }
 
 void Credits::SpawnSheep(int index) {
-  ParadeSheep& s = sheep[index];
-  s = ParadeSheep();
-  s.animation = AnimationList::NewAnimation(kParadeAnimations[RandomInt(0, 2)]);
-  s.direction = 0;
-  s.speed = RandomFloat(2.5f, 5.5f);
-  s.x = -64.0f;
-  s.y = static_cast<float>(RandomInt(250, 550));
+  auto s = std::make_unique<Character>();
+  s->SetAnimation(kParadeAnimations[RandomInt(0, 2)]);
+  s->direction = 0;
+  s->speed = RandomFloat(2.5f, 5.5f);
+  s->x = -64.0f;
+  s->y = static_cast<float>(RandomInt(250, 550));
+  sheep[index] = std::move(s);
 }
 
 void Credits::StartClosing() {
@@ -115,16 +99,16 @@ void Credits::Update(float step) {
   musicFade.Update(step);
   AudioList::AdjustSound(kCreditsMusic, static_cast<float>(musicFade.Value()), 0.0f);
   for (int i = 0; i < kParadeSize; ++i) {
-    ParadeSheep& s = sheep[i];
+    Character& s = *sheep[i];
     if (s.animation) s.animation->Update(step);
     s.x += CosDeg(static_cast<float>(s.direction)) * s.speed * step / 10.0f;
     if (s.x > ScreenWidth + 64) SpawnSheep(i);
   }
-  // Lower sheep overlap higher ones.  Sheep on one row compare as "first"
-  // both ways, so the sort is given the strict order that this implies.
-  std::stable_sort(sheep.begin(), sheep.end(), [](const ParadeSheep& a, const ParadeSheep& b) {
-    return a.DrawOrderCompare(b) < 0 && b.DrawOrderCompare(a) > 0;
-  });
+  // Lower sheep overlap higher ones; sheep on one row keep their order.
+  std::stable_sort(sheep.begin(), sheep.end(),
+                   [](const std::unique_ptr<Character>& a, const std::unique_ptr<Character>& b) {
+                     return DrawOrderBefore(*a, *b);
+                   });
   GUI::UpdateAll(step);
 }
 
@@ -146,7 +130,7 @@ void Credits::Draw() {
   SetDrawScale(1.3f, 1.3f);
   ImageList::DrawImage(kCreditsLayerImage, x - 400, 56);
 
-  for (const ParadeSheep& s : sheep) s.Draw();
+  for (const std::unique_ptr<Character>& s : sheep) s->Draw();
 
   FontList::UseFont(kCreditsFont);
   SetDrawColour(0, 0, 0);

@@ -80,14 +80,15 @@ TEST_F(CreditsTest, TheTextRollsPastAndTheTitleFollows) {
   EXPECT_EQ(credits->lines[33], "The End");
   EXPECT_EQ(credits->lines[13] + credits->lines[14] + credits->lines[15], "");
   EXPECT_EQ(TintRed.target, 255.0f);
-  for (const ParadeSheep& s : credits->sheep) {
-    EXPECT_GE(s.x, -64 - 350);
-    EXPECT_LE(s.x, -64);
-    EXPECT_GE(s.y, 250);
-    EXPECT_LE(s.y, 550);
-    ASSERT_TRUE(s.animation);
-    EXPECT_TRUE(s.animation->animId == 101 || s.animation->animId == 501 ||
-                s.animation->animId == 801);
+  for (const auto& s : credits->sheep) {
+    ASSERT_TRUE(s);
+    EXPECT_GE(s->x, -64 - 350);
+    EXPECT_LE(s->x, -64);
+    EXPECT_GE(s->y, 250);
+    EXPECT_LE(s->y, 550);
+    ASSERT_TRUE(s->animation);
+    EXPECT_TRUE(s->animation->animId == 101 || s->animation->animId == 501 ||
+                s->animation->animId == 801);
   }
   EXPECT_TRUE(AudioList::IsSoundPlaying(kCreditsMusic));
 
@@ -152,34 +153,70 @@ TEST_F(CreditsTest, APressOrEscapeClosesAfterTheFade) {
 
 TEST_F(CreditsTest, SheepWalkRespawnAndAreDrawnTopDown) {
   Credits* credits = Credits::Create();
-  for (ParadeSheep& s : credits->sheep) {
-    s.x = 100;
-    s.speed = 0;
+  for (auto& s : credits->sheep) {
+    s->x = 100;
+    s->speed = 0;
   }
-  credits->sheep[7].x = 864;
-  credits->sheep[7].speed = 10;
-  credits->sheep[3].speed = 4;
-  const float y3 = credits->sheep[3].y;
+  credits->sheep[7]->x = 864;
+  credits->sheep[7]->speed = 10;
+  credits->sheep[3]->speed = 4;
+  const float y3 = credits->sheep[3]->y;
   Frame();
   int respawned = 0, walked = 0;
-  for (const ParadeSheep& s : credits->sheep) {
-    if (s.x == -64) {
+  for (const auto& s : credits->sheep) {
+    if (s->x == -64) {
       ++respawned;
-      EXPECT_GE(s.speed, 2.5f);
-      EXPECT_LE(s.speed, 5.5f);
-      EXPECT_GE(s.y, 250);
-      EXPECT_LE(s.y, 550);
+      EXPECT_GE(s->speed, 2.5f);
+      EXPECT_LE(s->speed, 5.5f);
+      EXPECT_GE(s->y, 250);
+      EXPECT_LE(s->y, 550);
+      EXPECT_EQ(s->direction, 0);
     }
-    if (s.y == y3 && std::abs(s.x - 100.4f) < 1e-4f) ++walked;
+    if (s->y == y3 && std::abs(s->x - 100.4f) < 1e-4f) ++walked;
   }
   EXPECT_EQ(respawned, 1);
   EXPECT_EQ(walked, 1);
   for (int i = 1; i < kParadeSize; ++i)
-    EXPECT_LE(credits->sheep[i - 1].y, credits->sheep[i].y) << i;
-  // Each sheep is drawn with its shadow, in that order.
-  const int drawn = static_cast<int>(DrawsOf(100).size() + DrawsOf(500).size() +
-                                     DrawsOf(501).size() + DrawsOf(800).size());
-  EXPECT_EQ(drawn, 2 * kParadeSize);
+    EXPECT_LE(credits->sheep[i - 1]->y, credits->sheep[i]->y) << i;
+
+  // Each sheep is drawn, in that order, as a flattened black shadow below its
+  // feet and then its frame where it stands, facing right.
+  std::vector<HeadlessBackend::DrawCall> drawn;
+  const ::Image* strips[] = {ImageList::FindImage(100)->image.get(),
+                             ImageList::FindImage(500)->image.get(),
+                             ImageList::FindImage(501)->image.get(),
+                             ImageList::FindImage(800)->image.get()};
+  for (const auto& c : backend->FrameCalls()) {
+    if (c.kind != HeadlessBackend::DrawCall::kImage) continue;
+    for (const ::Image* image : strips)
+      if (c.image == image) drawn.push_back(c);
+  }
+  ASSERT_EQ(drawn.size(), 2u * kParadeSize);
+  for (int i = 0; i < kParadeSize; ++i) {
+    SCOPED_TRACE(i);
+    const Character& s = *credits->sheep[i];
+    const auto& shadow = drawn[2 * i];
+    const auto& frame = drawn[2 * i + 1];
+    EXPECT_EQ(shadow.state.r, 0);
+    EXPECT_LT(shadow.state.scaleY, 1.0f);
+    EXPECT_GT(shadow.y, frame.y);
+    EXPECT_EQ(frame.x, TruncToInt(s.x));
+    EXPECT_EQ(frame.y, TruncToInt(s.y));
+    EXPECT_EQ(frame.state.scaleX, 1.0f);
+  }
+}
+
+TEST_F(CreditsTest, TheParadeAnimatesOnceAFrame) {
+  Credits* credits = Credits::Create();
+  // The first breed's walking animation shows each of its four frames for 15
+  // ticks.  The screen advances it once a frame; the character's own update,
+  // which would advance it a second time, is not run.
+  Character& first = *credits->sheep[0];
+  first.SetAnimation(kSheepWalking);
+  first.speed = 0;
+  for (int i = 0; i < 16; ++i) Frame();
+  ASSERT_TRUE(first.animation);
+  EXPECT_EQ(first.animation->CurrentImage(), 101);
 }
 
 TEST_F(CreditsTest, TheBackdropDriftsLeft) {
