@@ -10,6 +10,7 @@
 #include "data/file_loader.h"
 #include "data/font_list.h"
 #include "platform/services.h"
+#include "support/level_play.h"
 #include "support/run_game.h"
 #include "ui/message_list.h"
 #include "ui/panels.h"
@@ -32,10 +33,6 @@ GameRun Play(const TempDir& home, const std::string& script, int frames = 100000
   WriteFileBytes(home / "input.txt", script);
   return RunGameProcess({"--headless", "--frames", std::to_string(frames), "--home", home.path(),
                          "--data", FLEECEWICK_DATA_DIR, "--input", home / "input.txt"});
-}
-
-std::string At(int frame, const std::string& command) {
-  return std::to_string(frame) + " " + command + "\n";
 }
 
 std::string Golden(const std::string& name) {
