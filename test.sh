@@ -17,8 +17,10 @@ echo "== tests (build/)"
 
 echo "== build with sanitizers (build-asan/)"
 # The content is the same in both builds: the sanitizer build uses build/'s.
+# It is a unity build (a few sources to a compilation), which takes half the
+# time; build/ compiles each source on its own, so a missing include still shows.
 fw_build "$FW_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFLEECEWICK_SANITIZE=ON \
-  -DFLEECEWICK_CONTENT_DIR="$FW_ROOT/build"
+  -DFLEECEWICK_CONTENT_DIR="$FW_ROOT/build" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 echo "== tests with sanitizers (build-asan/)"
 # intercept_tls_get_addr=0: the runtime of GCC 12 can mistake a dynamic TLS block
 # (Mesa's driver has them) for an old glibc header, and its leak tracer then

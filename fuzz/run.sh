@@ -84,7 +84,8 @@ core="$out/core"
 if [ ! -f "$core/CMakeCache.txt" ]; then
   cc="${cxx%++}"
   cmake -S "$root" -B "$core" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_C_COMPILER="$cc" -DFLEECEWICK_FUZZ=ON -DFLEECEWICK_TESTS=OFF >/dev/null
+    -DCMAKE_C_COMPILER="$cc" -DFLEECEWICK_FUZZ=ON -DFLEECEWICK_TESTS=OFF \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 fi
 cmake --build "$core" -j 2 -- --no-print-directory | grep -v '^\[' || true
 for harness in "$core"/fuzz_*; do

@@ -1,5 +1,6 @@
 #include "data/image_list.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/globals.h"
@@ -11,6 +12,14 @@ namespace {
 std::vector<std::unique_ptr<ImageContainer>>& Images() {
   static std::vector<std::unique_ptr<ImageContainer>> images;
   return images;
+}
+
+// What FindImage has answered for each identifier asked, misses included:
+// every image drawn is looked up each frame, and the list is walked only the
+// first time.  Emptied whenever the list changes.
+std::unordered_map<int, ImageContainer*>& Found() {
+  static std::unordered_map<int, ImageContainer*> found;
+  return found;
 }
 
 bool Opaque(const Image* image, int frame, int x, int y) {
@@ -39,6 +48,7 @@ int Register(int id, int frames, Image* loaded) {
   container->frameCount = frames;
   container->image.reset(loaded);
   Images().push_back(std::move(container));
+  Found().clear();
   return 1;
 }
 
@@ -78,10 +88,17 @@ std::optional<Area> ImageList::OpaqueBounds(int id) {
 }
 
 ImageContainer* ImageList::FindImage(int id) {
+  auto known = Found().find(id);
+  if (known != Found().end()) return known->second;
+  ImageContainer* match = nullptr;
   for (const auto& c : Images()) {
-    if (c->firstId <= id && id < c->firstId + c->frameCount) return c.get();
+    if (c->firstId <= id && id < c->firstId + c->frameCount) {
+      match = c.get();
+      break;
+    }
   }
-  return nullptr;
+  Found().emplace(id, match);
+  return match;
 }
 
 int ImageList::LoadImage(const std::string& path, int id) {
@@ -137,4 +154,7 @@ void ImageList::DrawRegion(int id, int srcX, int srcY, int width, int height, in
   SetViewportRect(0, 0, ScreenWidth, ScreenHeight);
 }
 
-void ImageList::Reset() { Images().clear(); }
+void ImageList::Reset() {
+  Images().clear();
+  Found().clear();
+}

@@ -15,7 +15,7 @@ namespace {
 
 // Half the side of the eagle's square box; the strike box is its upper left
 // quarter.
-constexpr int kReach = 24;
+constexpr int kStrikeReach = 24;
 // How far the climb drifts sideways, in pixels.
 constexpr float kClimbDrift = 100;
 // The swoop aims this far above the sheep's feet line: the bird ends 40 above
@@ -80,14 +80,14 @@ void EagleCharacter::EndSwoop() {
 
   // The catch: whatever sheep is under the eagle now.  A sheep fleeing from a
   // bark has been saved and is let be, as is one another predator holds.
-  const int left = TruncToInt(x - kReach), top = TruncToInt(y - kReach);
+  const int left = TruncToInt(x - kStrikeReach), top = TruncToInt(y - kStrikeReach);
   for (Character* c : LevelCharacters()) {
     if (c->group != kGroupSheep) continue;
     auto* sheep = dynamic_cast<SheepCharacter*>(c);
     if (!sheep || sheep->state == kSheepStateCarried || sheep->state == kSheepStateTaken ||
         sheep->state == kSheepStateFleeing)
       continue;
-    if (!Overlaps(left, top, 2 * kReach, 2 * kReach, *sheep)) continue;
+    if (!Overlaps(left, top, 2 * kStrikeReach, 2 * kStrikeReach, *sheep)) continue;
     carriedSheep = sheep;
     sheep->state = kSheepStateCarried;
     sheep->SetAnimation(sheep->KindAnimationId(kSheepCarried));
@@ -132,7 +132,7 @@ void EagleCharacter::Reenter(float dt) {
   const float bottom = static_cast<float>(kPlayfieldTop + kPlayfieldHeight - halfHeight);
   if (y < top) y = top;
   if (y > bottom) y = bottom;
-  if (x >= kPlayfieldLeft + 2 * kReach && x < kPlayfieldLeft + kPlayfieldWidth - 2 * kReach) {
+  if (x >= kPlayfieldLeft + 2 * kStrikeReach && x < kPlayfieldLeft + kPlayfieldWidth - 2 * kStrikeReach) {
     state = kEagleStateCircling;
     stateTimer = 0;
     SetMotion(direction, kEagleCruiseSpeed);
@@ -141,12 +141,12 @@ void EagleCharacter::Reenter(float dt) {
 }
 
 void EagleCharacter::Circle(float dt, bool courseDue) {
-  if (x < kPlayfieldLeft + kReach) {
+  if (x < kPlayfieldLeft + kStrikeReach) {
     state = kEagleStateReentering;
     direction = Wrap360(RandomInt(0, 22) - 11);  // heading right
     return;
   }
-  if (x > kPlayfieldLeft + kPlayfieldWidth - kReach) {
+  if (x > kPlayfieldLeft + kPlayfieldWidth - kStrikeReach) {
     state = kEagleStateReentering;
     direction = RandomInt(169, 191);  // heading left
     return;
@@ -165,7 +165,7 @@ void EagleCharacter::Circle(float dt, bool courseDue) {
 }
 
 SheepCharacter* EagleCharacter::SheepToStrike() const {
-  const int left = TruncToInt(x - kReach), top = TruncToInt(y - kReach);
+  const int left = TruncToInt(x - kStrikeReach), top = TruncToInt(y - kStrikeReach);
   for (Character* c : LevelCharacters()) {
     if (c->group != kGroupSheep) continue;
     auto* sheep = dynamic_cast<SheepCharacter*>(c);
@@ -174,7 +174,7 @@ SheepCharacter* EagleCharacter::SheepToStrike() const {
     if (!sheep || sheep->state == kSheepStateSeized || sheep->state == kSheepStateCarried ||
         sheep->state == kSheepStateTaken || sheep->state == kSheepStateJumping)
       continue;
-    if (Overlaps(left, top, kReach, kReach, *sheep)) return sheep;
+    if (Overlaps(left, top, kStrikeReach, kStrikeReach, *sheep)) return sheep;
   }
   return nullptr;
 }

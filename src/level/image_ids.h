@@ -31,4 +31,4 @@ constexpr int kPowerupImageBase = 3011;
 constexpr int kLevelBackgroundImage = 32;
 constexpr int kCloudImage = 48;
 constexpr int kRankStarImage = 3034;
-constexpr int kPointerImage = 8;
+constexpr int kLevelPointerImage = 8;

@@ -22,7 +22,7 @@ constexpr int kTicksPerSecond = 100;
 constexpr int kPlayfieldRight = kPlayfieldLeft + kPlayfieldWidth;
 constexpr int kPlayfieldBottom = kPlayfieldTop + kPlayfieldHeight;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string InQuotes(const std::string& text) { return "'" + text + "'"; }
 
 // "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
 std::string ListOf(const std::vector<std::string>& items) {
@@ -37,7 +37,7 @@ std::string ListOf(const std::vector<std::string>& items) {
 std::vector<std::string> Missing(const xmlNode& e, std::initializer_list<const char*> names) {
   std::vector<std::string> missing;
   for (const char* name : names) {
-    if (!e.HasAttribute(name)) missing.push_back(Quoted(name));
+    if (!e.HasAttribute(name)) missing.push_back(InQuotes(name));
   }
   return missing;
 }
@@ -116,14 +116,14 @@ class Report {
     const std::string& v = e.Attribute(name)->value;
     const int n = TextToInt(v);
     if (!WholeInteger(v))
-      Warning(e.line, Quoted(name) + " is \"" + v + "\", which the game reads as " + IntToText(n));
+      Warning(e.line, InQuotes(name) + " is \"" + v + "\", which the game reads as " + IntToText(n));
     return n;
   }
   int Ticks(const xmlNode& e, const char* name) {
     const std::string& v = e.Attribute(name)->value;
     const int ticks = ReadLevelTime(v);
     if (!IsLevelTime(v))
-      Warning(e.line, Quoted(name) + " is \"" + v + "\", which is not minutes and seconds (as "
+      Warning(e.line, InQuotes(name) + " is \"" + v + "\", which is not minutes and seconds (as "
               "\"02:30\"); the game reads it as " + TimeText(ticks));
     return ticks;
   }
@@ -132,15 +132,15 @@ class Report {
       bool read = false;
       for (const char* k : known) read = read || a.name == k;
       if (!read)
-        Warning(e.line, "the game does not read the attribute " + Quoted(a.name) + " of " +
-                            Quoted(e.name));
+        Warning(e.line, "the game does not read the attribute " + InQuotes(a.name) + " of " +
+                            InQuotes(e.name));
     }
   }
   void Message(const xmlNode& e, const char* name, const DataFolderView& data) {
     if (!e.HasAttribute(name)) return;
     const int id = Integer(e, name);
     if (id != 0 && data.messageCatalogue && !data.messages.count(id))
-      Warning(e.line, Quoted(name) + " " + IntToText(id) + " is not in the message catalogue");
+      Warning(e.line, InQuotes(name) + " " + IntToText(id) + " is not in the message catalogue");
   }
 
  private:
@@ -193,7 +193,7 @@ class LevelReader {
       else if (e.name == "win" || e.name == "lose") read = ReadCondition(i, e);
       else if (e.name == "rank") read = ReadRank(i, e);
       else
-        r_.Warning(e.line, "the game ignores " + Quoted(e.name) +
+        r_.Warning(e.line, "the game ignores " + InQuotes(e.name) +
                                " elements (it reads 'character', 'win', 'lose' and 'rank')");
       if (!read) {
         out_->stoppedAt = i;
@@ -243,7 +243,7 @@ class LevelReader {
 
   void Stop(int index, const xmlNode& e, const std::string& why) {
     const int after = AfterCount(index);
-    r_.Error(e.line, "the game stops reading the level at this " + Quoted(e.name) + " (element " +
+    r_.Error(e.line, "the game stops reading the level at this " + InQuotes(e.name) + " (element " +
                          IntToText(index + 1) + "): " + why + "; " +
                          (after == 0 ? std::string("it is left out")
                                      : after == 1 ? "it and the element after it are left out"
@@ -293,7 +293,7 @@ class LevelReader {
     } else {
       for (const char* only : {"powerup", "disappear", "message"}) {
         if (e.HasAttribute(only))
-          r_.Warning(e.line, Quoted(only) + " works only on a tree (id " + IntToText(kTreeId) +
+          r_.Warning(e.line, InQuotes(only) + " works only on a tree (id " + IntToText(kTreeId) +
                                  "); the game ignores it on a " + KindName(id, false));
       }
     }
@@ -335,7 +335,7 @@ class LevelReader {
       for (int k = 0; k < e.ChildCount(); ++k) {
         const xmlNode& a = *e.Child(k);
         if (a.name != "area" || !Missing(a, {"x", "y", "w", "h"}).empty()) {
-          Stop(index, e, "its child " + Quoted(a.name) + " on line " + IntToText(a.line) +
+          Stop(index, e, "its child " + InQuotes(a.name) + " on line " + IntToText(a.line) +
                              " is not an 'area' with 'x', 'y', 'w' and 'h', so it gives no "
                              "condition");
           return false;
@@ -404,7 +404,7 @@ class LevelReader {
   }
 
   void CheckCondition(const ConditionRead& c) {
-    const std::string self = "this " + Quoted(c.win ? "win" : "lose") + " condition";
+    const std::string self = "this " + InQuotes(c.win ? "win" : "lose") + " condition";
     const std::string never = c.win ? "so the level can never be won" : "so it never loses the level";
     const std::string atOnce = c.win ? "so it holds from the start"
                                      : "so the level is lost as soon as play begins";
@@ -485,7 +485,7 @@ LevelCheck CheckLevelFile(const xmlNode& root, const std::string& path) {
                               "' invalid!\"";
   for (const char* attribute : {"name", "info"}) {
     if (!root.HasAttribute(attribute))
-      r.Error(root.line, "the root has no " + Quoted(attribute) + " attribute, " + invalid);
+      r.Error(root.line, "the root has no " + InQuotes(attribute) + " attribute, " + invalid);
   }
   if (root.ChildCount() == 0) r.Error(root.line, "the root has no child element, " + invalid);
   if (!out.findings.empty()) return out;

@@ -22,7 +22,7 @@ constexpr float kJumpSpeed = 24;
 constexpr float kJumpBraking = -0.5f;
 constexpr float kFallGain = 0.5f;
 // The dog reaches this much further than the power-up's own size.
-constexpr int kReach = 16;
+constexpr int kPickupReach = 16;
 constexpr float kSparkleTicks = 1.5f;
 }  // namespace
 
@@ -42,7 +42,7 @@ std::string PowerupText(int kind) {
 bool PowerupCharacter::TakenByDog() {
   for (Character* dog : LevelCharacters()) {
     if (dog->group != kGroupDog) continue;
-    if (!RectsOverlap(TruncToInt(x), TruncToInt(y), halfWidth + kReach, halfHeight + kReach,
+    if (!RectsOverlap(TruncToInt(x), TruncToInt(y), halfWidth + kPickupReach, halfHeight + kPickupReach,
                       TruncToInt(dog->x), TruncToInt(dog->y), dog->halfWidth, dog->halfHeight))
       continue;
     const std::string text = PowerupText(Profile::PowerupKind(powerupId));

@@ -55,16 +55,16 @@ struct MaskChannel {
   }
 };
 
-bool Fail(std::string* error, const char* reason) {
+bool BmpFail(std::string* error, const char* reason) {
   *error = std::string("BMP: ") + reason;
   return false;
 }
 
 bool ReadHeader(const uint8_t* data, size_t size, BmpHeader* h, std::string* error) {
-  if (size < 18) return Fail(error, "file is truncated");
+  if (size < 18) return BmpFail(error, "file is truncated");
   h->pixelOffset = Le32(data + 10);
   const uint32_t infoSize = Le32(data + 14);
-  if (infoSize > size - 14) return Fail(error, "file is truncated");
+  if (infoSize > size - 14) return BmpFail(error, "file is truncated");
   int planes = 0;
   size_t masksAfterHeader = 0;
   if (infoSize == 12) {  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
@@ -86,7 +86,7 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader* h, std::string* err
       size_t maskCount = h->compression == kAlphaBitFields ? 4 : 3;
       if (infoSize == 40) {
         masksAfterHeader = maskCount * 4;
-        if (14 + 40 + masksAfterHeader > size) return Fail(error, "file is truncated");
+        if (14 + 40 + masksAfterHeader > size) return BmpFail(error, "file is truncated");
       } else if (infoSize == 52) {
         maskCount = 3;
       } else {
@@ -95,9 +95,9 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader* h, std::string* err
       for (size_t i = 0; i < maskCount; ++i) h->masks[i] = Le32(data + 54 + 4 * i);
     }
   } else {
-    return Fail(error, "unsupported header");
+    return BmpFail(error, "unsupported header");
   }
-  if (planes != 1) return Fail(error, "bad plane count");
+  if (planes != 1) return BmpFail(error, "bad plane count");
   if (h->height < 0) {
     h->topDown = true;
     h->height = -h->height;
@@ -108,33 +108,33 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader* h, std::string* err
   switch (h->compression) {
     case kRgb:
       if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-        return Fail(error, "unsupported bit depth");
+        return BmpFail(error, "unsupported bit depth");
       }
       break;
     case kRle8:
-      if (bpp != 8) return Fail(error, "RLE8 needs 8 bits a pixel");
+      if (bpp != 8) return BmpFail(error, "RLE8 needs 8 bits a pixel");
       break;
     case kRle4:
-      if (bpp != 4) return Fail(error, "RLE4 needs 4 bits a pixel");
+      if (bpp != 4) return BmpFail(error, "RLE4 needs 4 bits a pixel");
       break;
     case kBitFields:
     case kAlphaBitFields:
-      if (bpp != 16 && bpp != 32) return Fail(error, "bit masks need 16 or 32 bits a pixel");
+      if (bpp != 16 && bpp != 32) return BmpFail(error, "bit masks need 16 or 32 bits a pixel");
       break;
     default:
-      return Fail(error, "unsupported compression");
+      return BmpFail(error, "unsupported compression");
   }
 
   h->paletteOffset = 14 + infoSize + masksAfterHeader;
   if (bpp <= 8) {
     const uint32_t most = 1u << bpp;
     if (h->colours == 0) h->colours = most;
-    if (h->colours > most) return Fail(error, "too many palette colours");
+    if (h->colours > most) return BmpFail(error, "too many palette colours");
     if (h->paletteOffset + h->colours * h->paletteEntryBytes > size) {
-      return Fail(error, "palette is truncated");
+      return BmpFail(error, "palette is truncated");
     }
   }
-  if (h->pixelOffset >= size) return Fail(error, "pixel data is missing");
+  if (h->pixelOffset >= size) return BmpFail(error, "pixel data is missing");
   return true;
 }
 
@@ -148,7 +148,7 @@ bool ApplyPalette(const BmpHeader& h, const uint8_t* data, const std::vector<uin
   }
   out->pixels.resize(indices.size());
   for (size_t i = 0; i < indices.size(); ++i) {
-    if (indices[i] >= h.colours) return Fail(error, "palette index out of range");
+    if (indices[i] >= h.colours) return BmpFail(error, "palette index out of range");
     out->pixels[i] = palette[indices[i]];
   }
   return true;
@@ -168,32 +168,32 @@ bool DecodeRle(const BmpHeader& h, const uint8_t* data, size_t size, DecodedPict
   for (;;) {
     if (size - p < 2) {
       if (y >= ht) break;  // every row given, only the end marker is missing
-      return Fail(error, "RLE data is truncated");
+      return BmpFail(error, "RLE data is truncated");
     }
     const uint8_t count = data[p], value = data[p + 1];
     p += 2;
     if (count > 0) {  // a run of one value (two alternating nibbles in RLE4)
-      if (y >= ht || x + count > w) return Fail(error, "RLE run overflows the picture");
+      if (y >= ht || x + count > w) return BmpFail(error, "RLE run overflows the picture");
       for (int i = 0; i < count; ++i) {
         at(x + i, y) = four ? ((i & 1) ? (value & 15) : (value >> 4)) : value;
       }
       x += count;
     } else if (value == 0) {  // end of line
       x = 0;
-      if (++y > ht) return Fail(error, "RLE data overflows the picture");
+      if (++y > ht) return BmpFail(error, "RLE data overflows the picture");
     } else if (value == 1) {  // end of bitmap
       break;
     } else if (value == 2) {  // move right and up
-      if (size - p < 2) return Fail(error, "RLE data is truncated");
+      if (size - p < 2) return BmpFail(error, "RLE data is truncated");
       x += data[p];
       y += data[p + 1];
       p += 2;
-      if (x > w || y > ht) return Fail(error, "RLE move leaves the picture");
+      if (x > w || y > ht) return BmpFail(error, "RLE move leaves the picture");
     } else {  // literal pixels, padded to a 16-bit boundary
       const size_t bytes = four ? (value + 1u) / 2 : value;
       const size_t padded = (bytes + 1) & ~static_cast<size_t>(1);
-      if (size - p < padded) return Fail(error, "RLE data is truncated");
-      if (y >= ht || x + value > w) return Fail(error, "RLE run overflows the picture");
+      if (size - p < padded) return BmpFail(error, "RLE data is truncated");
+      if (y >= ht || x + value > w) return BmpFail(error, "RLE run overflows the picture");
       for (int i = 0; i < value; ++i) {
         uint8_t b = data[p + (four ? i / 2 : i)];
         at(x + i, y) = four ? ((i & 1) ? (b & 15) : (b >> 4)) : b;
@@ -213,7 +213,7 @@ bool DecodeUncompressed(const BmpHeader& h, const uint8_t* data, size_t size,
   const size_t lastRow = static_cast<size_t>((w * bpp + 7) / 8);  // padding may be cut off
   if (size - h.pixelOffset < lastRow ||
       (size - h.pixelOffset - lastRow) / stride < static_cast<size_t>(ht - 1)) {
-    return Fail(error, "pixel data is truncated");
+    return BmpFail(error, "pixel data is truncated");
   }
   auto rowData = [&](int64_t y) {  // y counts from the top of the picture
     int64_t fileRow = h.topDown ? y : ht - 1 - y;
@@ -258,7 +258,7 @@ bool DecodeUncompressed(const BmpHeader& h, const uint8_t* data, size_t size,
   }
   MaskChannel channels[4];
   for (int i = 0; i < 4; ++i) {
-    if (!channels[i].Set(masks[i])) return Fail(error, "bit mask is not contiguous");
+    if (!channels[i].Set(masks[i])) return BmpFail(error, "bit mask is not contiguous");
   }
   bool anyAlpha = false;
   for (int64_t y = 0; y < ht; ++y) {

@@ -43,7 +43,7 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
 
-bool Fail(std::string* error, const char* reason) {
+bool OggFail(std::string* error, const char* reason) {
   *error = std::string("Ogg: ") + reason;
   return false;
 }
@@ -100,30 +100,30 @@ void OggReader::Close() {
 
 bool OggReader::Open(const uint8_t* data, size_t size, std::string* error) {
   Close();
-  if (!EndsWithEndOfStream(data, size)) return Fail(error, "stream is truncated");
+  if (!EndsWithEndOfStream(data, size)) return OggFail(error, "stream is truncated");
   auto state = std::make_unique<State>();
   state->memory = MemoryReader{data, size, 0};
   ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
   if (ov_open_callbacks(&state->memory, &state->file, nullptr, 0, callbacks) != 0) {
-    return Fail(error, "not a Vorbis stream");
+    return OggFail(error, "not a Vorbis stream");
   }
   state_ = std::move(state);  // from here on the destructor clears the file
 
   const vorbis_info* info = ov_info(&state_->file, -1);
-  if (info == nullptr) return Fail(error, "stream has no header");
+  if (info == nullptr) return OggFail(error, "stream has no header");
   const int channels = info->channels;
   const long rate = info->rate;
-  if (channels != 1 && channels != 2) return Fail(error, "only mono and stereo are supported");
-  if (rate <= 0 || rate > kMaxSampleRate) return Fail(error, "unsupported sample rate");
+  if (channels != 1 && channels != 2) return OggFail(error, "only mono and stereo are supported");
+  if (rate <= 0 || rate > kMaxSampleRate) return OggFail(error, "unsupported sample rate");
   const long links = ov_streams(&state_->file);
   for (long i = 0; i < links; ++i) {
     const vorbis_info* link = ov_info(&state_->file, static_cast<int>(i));
     if (link == nullptr || link->channels != channels || link->rate != rate) {
-      return Fail(error, "chained streams differ in format");
+      return OggFail(error, "chained streams differ in format");
     }
   }
   const ogg_int64_t total = ov_pcm_total(&state_->file, -1);
-  if (total > kMaxSoundSamples / channels) return Fail(error, "sound is too long");
+  if (total > kMaxSoundSamples / channels) return OggFail(error, "sound is too long");
   channels_ = channels;
   rate_ = static_cast<int>(rate);
   announcedFrames_ = total > 0 ? total : 0;
@@ -160,10 +160,10 @@ bool DecodeOggRest(OggReader* reader, Sound* out, std::string* error) {
   for (;;) {
     const long got = reader->Read(buffer, 2048);
     if (got == 0) break;
-    if (got < 0) return Fail(error, "stream is damaged");
+    if (got < 0) return OggFail(error, "stream is damaged");
     const size_t count = static_cast<size_t>(got);
     if (out->samples.size() + count > static_cast<size_t>(kMaxSoundSamples)) {
-      return Fail(error, "sound is too long");
+      return OggFail(error, "sound is too long");
     }
     out->samples.insert(out->samples.end(), buffer, buffer + count);
   }

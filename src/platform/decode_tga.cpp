@@ -20,7 +20,7 @@ enum TgaType {
   kRleGrey = 11,
 };
 
-bool Fail(std::string* error, const char* reason) {
+bool TgaFail(std::string* error, const char* reason) {
   *error = std::string("TGA: ") + reason;
   return false;
 }
@@ -59,7 +59,7 @@ bool LooksLikeTga(const uint8_t* data, size_t size) {
 }
 
 bool DecodeTga(const uint8_t* data, size_t size, DecodedPicture* out, std::string* error) {
-  if (size < kHeaderBytes) return Fail(error, "file is truncated");
+  if (size < kHeaderBytes) return TgaFail(error, "file is truncated");
   const size_t idLength = data[0];
   const int mapType = data[1], type = data[2];
   const int mapFirst = Le16(data + 3), mapLength = Le16(data + 5), mapDepth = data[7];
@@ -71,32 +71,32 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
   if (!PictureSizeAllowed(width, height, error)) return false;
   bool mapped = baseType == kColourMapped;
   if (mapped) {
-    if (mapType != 1) return Fail(error, "colour map is missing");
-    if (depth != 8) return Fail(error, "unsupported colour-mapped depth");
+    if (mapType != 1) return TgaFail(error, "colour map is missing");
+    if (depth != 8) return TgaFail(error, "unsupported colour-mapped depth");
   } else if (baseType == kGrey) {
-    if (depth != 8) return Fail(error, "unsupported grey depth");
+    if (depth != 8) return TgaFail(error, "unsupported grey depth");
   } else if (baseType == kTrueColour) {
-    if (!ValidColourDepth(depth)) return Fail(error, "unsupported true-colour depth");
+    if (!ValidColourDepth(depth)) return TgaFail(error, "unsupported true-colour depth");
   } else {
-    return Fail(error, "unsupported image type");
+    return TgaFail(error, "unsupported image type");
   }
 
   size_t p = kHeaderBytes + idLength;
   uint32_t palette[256] = {};
   if (mapType == 1) {
-    if (!ValidColourDepth(mapDepth)) return Fail(error, "unsupported colour map depth");
+    if (!ValidColourDepth(mapDepth)) return TgaFail(error, "unsupported colour map depth");
     const size_t entryBytes = (mapDepth + 7) / 8;
     const size_t mapBytes = entryBytes * mapLength;
-    if (p > size || size - p < mapBytes) return Fail(error, "colour map is truncated");
+    if (p > size || size - p < mapBytes) return TgaFail(error, "colour map is truncated");
     if (mapped) {
-      if (mapFirst + mapLength > 256) return Fail(error, "colour map is too long");
+      if (mapFirst + mapLength > 256) return TgaFail(error, "colour map is too long");
       for (int i = 0; i < mapLength; ++i) {
         palette[mapFirst + i] = ReadColour(data + p + i * entryBytes, mapDepth);
       }
     }
     p += mapBytes;  // a map in a true-colour picture is skipped
   }
-  if (p > size) return Fail(error, "file is truncated");
+  if (p > size) return TgaFail(error, "file is truncated");
 
   // Pixels in file order into a flat list, decoded from runs if need be.
   const size_t count = static_cast<size_t>(width * height);
@@ -114,32 +114,32 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
   };
   std::vector<uint32_t> flat;
   if (!rle) {
-    if ((size - p) / pixelBytes < count) return Fail(error, "pixel data is truncated");
+    if ((size - p) / pixelBytes < count) return TgaFail(error, "pixel data is truncated");
     flat.resize(count);
     for (size_t i = 0; i < count; ++i, p += pixelBytes) {
-      if (!colourOf(data + p, &flat[i])) return Fail(error, "colour index out of range");
+      if (!colourOf(data + p, &flat[i])) return TgaFail(error, "colour index out of range");
     }
   } else {
     // A packet of at least two bytes gives at most 128 pixels; refuse before
     // allocating when the data cannot possibly be long enough.
-    if ((size - p) / 2 < (count + 127) / 128) return Fail(error, "pixel data is truncated");
+    if ((size - p) / 2 < (count + 127) / 128) return TgaFail(error, "pixel data is truncated");
     flat.resize(count);
     size_t i = 0;
     while (i < count) {
-      if (p >= size) return Fail(error, "pixel data is truncated");
+      if (p >= size) return TgaFail(error, "pixel data is truncated");
       const uint8_t packet = data[p++];
       const size_t n = (packet & 0x7F) + 1u;
-      if (n > count - i) return Fail(error, "RLE run overflows the picture");
+      if (n > count - i) return TgaFail(error, "RLE run overflows the picture");
       const size_t bytes = (packet & 0x80) ? pixelBytes : pixelBytes * n;
-      if (size - p < bytes) return Fail(error, "pixel data is truncated");
+      if (size - p < bytes) return TgaFail(error, "pixel data is truncated");
       if (packet & 0x80) {
         uint32_t colour = 0;
-        if (!colourOf(data + p, &colour)) return Fail(error, "colour index out of range");
+        if (!colourOf(data + p, &colour)) return TgaFail(error, "colour index out of range");
         for (size_t k = 0; k < n; ++k) flat[i + k] = colour;
       } else {
         for (size_t k = 0; k < n; ++k) {
           if (!colourOf(data + p + k * pixelBytes, &flat[i + k])) {
-            return Fail(error, "colour index out of range");
+            return TgaFail(error, "colour index out of range");
           }
         }
       }

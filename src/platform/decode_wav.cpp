@@ -11,7 +11,7 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-bool Fail(std::string* error, const char* reason) {
+bool WavFail(std::string* error, const char* reason) {
   *error = std::string("WAV: ") + reason;
   return false;
 }
@@ -23,7 +23,7 @@ bool LooksLikeWav(const uint8_t* data, size_t size) {
 }
 
 bool DecodeWav(const uint8_t* data, size_t size, Sound* out, std::string* error) {
-  if (size < 12) return Fail(error, "file is truncated");
+  if (size < 12) return WavFail(error, "file is truncated");
   // The RIFF size is not trusted beyond the end of the file; the chunk sizes are.
   const uint8_t* fmt = nullptr;
   size_t fmtSize = 0;
@@ -34,7 +34,7 @@ bool DecodeWav(const uint8_t* data, size_t size, Sound* out, std::string* error)
     const uint8_t* id = data + p;
     const size_t chunkSize = Le32(data + p + 4);
     p += 8;
-    if (chunkSize > size - p) return Fail(error, "chunk runs past the end of the file");
+    if (chunkSize > size - p) return WavFail(error, "chunk runs past the end of the file");
     if (std::memcmp(id, "fmt ", 4) == 0 && fmt == nullptr) {
       fmt = data + p;
       fmtSize = chunkSize;
@@ -45,9 +45,9 @@ bool DecodeWav(const uint8_t* data, size_t size, Sound* out, std::string* error)
     p += chunkSize;
     if ((chunkSize & 1) && p < size) ++p;  // chunks are padded to even sizes
   }
-  if (fmt == nullptr) return Fail(error, "format chunk is missing");
-  if (pcm == nullptr) return Fail(error, "data chunk is missing");
-  if (fmtSize < 16) return Fail(error, "format chunk is too short");
+  if (fmt == nullptr) return WavFail(error, "format chunk is missing");
+  if (pcm == nullptr) return WavFail(error, "data chunk is missing");
+  if (fmtSize < 16) return WavFail(error, "format chunk is too short");
 
   uint16_t format = Le16(fmt);
   const int channels = Le16(fmt + 2);
@@ -56,20 +56,20 @@ bool DecodeWav(const uint8_t* data, size_t size, Sound* out, std::string* error)
   const int bits = Le16(fmt + 14);
   if (format == kFormatExtensible) {
     // The real format is the first two bytes of the sub-format GUID.
-    if (fmtSize < 40) return Fail(error, "format chunk is too short");
+    if (fmtSize < 40) return WavFail(error, "format chunk is too short");
     format = Le16(fmt + 24);
   }
-  if (format != kFormatPcm) return Fail(error, "only PCM is supported");
-  if (channels != 1 && channels != 2) return Fail(error, "only mono and stereo are supported");
-  if (bits != 8 && bits != 16) return Fail(error, "only 8 and 16-bit samples are supported");
+  if (format != kFormatPcm) return WavFail(error, "only PCM is supported");
+  if (channels != 1 && channels != 2) return WavFail(error, "only mono and stereo are supported");
+  if (bits != 8 && bits != 16) return WavFail(error, "only 8 and 16-bit samples are supported");
   if (rate == 0 || rate > static_cast<uint32_t>(kMaxSampleRate)) {
-    return Fail(error, "unsupported sample rate");
+    return WavFail(error, "unsupported sample rate");
   }
-  if (blockAlign != channels * bits / 8) return Fail(error, "bad block alignment");
+  if (blockAlign != channels * bits / 8) return WavFail(error, "bad block alignment");
 
   const size_t frames = pcmSize / blockAlign;
   const size_t samples = frames * channels;
-  if (samples > static_cast<size_t>(kMaxSoundSamples)) return Fail(error, "sound is too long");
+  if (samples > static_cast<size_t>(kMaxSoundSamples)) return WavFail(error, "sound is too long");
   out->samples.resize(samples);
   if (bits == 8) {
     for (size_t i = 0; i < samples; ++i) {

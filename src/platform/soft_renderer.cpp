@@ -50,7 +50,7 @@ uint64_t NextGeneration() {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int ClampByte(int value) { return std::clamp(value, 0, 255); }
+int ClampToByte(int value) { return std::clamp(value, 0, 255); }
 
 // The pixels whose centres lie in [lo, hi): the first one and one past the last.
 void PixelSpan(float lo, float hi, int* first, int* end) {
@@ -282,7 +282,7 @@ void SoftwareRenderer::CopyRegion(Image& image, const SDL_Rect& source, float le
     if (!texture) return;
     alpha = 255;  // kept pixels replace the frame's pixels
   }
-  SDL_SetTextureColorMod(texture, ClampByte(state.r), ClampByte(state.g), ClampByte(state.b));
+  SDL_SetTextureColorMod(texture, ClampToByte(state.r), ClampToByte(state.g), ClampToByte(state.b));
   SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(alpha));
   SDL_SetTextureBlendMode(texture, SdlBlendFor(state.blend));
 
@@ -325,9 +325,9 @@ bool SoftwareRenderer::PrepareShape(const DrawState& state, SDL_Color* colour) {
     mode = SDL_BLENDMODE_NONE;
   }
   if (!ApplyViewport(state)) return false;
-  *colour = SDL_Color{static_cast<uint8_t>(ClampByte(state.r)),
-                      static_cast<uint8_t>(ClampByte(state.g)),
-                      static_cast<uint8_t>(ClampByte(state.b)), alpha};
+  *colour = SDL_Color{static_cast<uint8_t>(ClampToByte(state.r)),
+                      static_cast<uint8_t>(ClampToByte(state.g)),
+                      static_cast<uint8_t>(ClampToByte(state.b)), alpha};
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, colour->r, colour->g, colour->b, colour->a);
   return true;

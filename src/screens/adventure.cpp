@@ -46,7 +46,7 @@ constexpr float kCountRate = 10.0f;
 constexpr int kCountdownSeconds = 10;
 
 // A level name as it stands between double quotes in the result line.
-std::string Quoted(const std::string& text) {
+std::string LogQuoted(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
@@ -478,7 +478,7 @@ int Adventure::SheepLeft() const {
 std::string Adventure::ResultLine() const {
   const bool won = FlowState == kFlowWon;
   const int score = won ? TruncToInt(scoreCounter.Value()) : Profile::GetLevelScore();
-  return "Fleecewick level: name=\"" + Quoted(map->name) + "\" result=" + (won ? "won" : "lost") +
+  return "Fleecewick level: name=\"" + LogQuoted(map->name) + "\" result=" + (won ? "won" : "lost") +
          " score=" + IntToText(score) + " bonus=" + IntToText(won ? timeBonus : 0) +
          " ticks=" + IntToText(TruncToInt(levelTime)) + " sheep=" + IntToText(SheepLeft());
 }

@@ -127,6 +127,6 @@ void Adventure::DrawPointer() const {
     SetDrawScale(1.0f, 1.0f);
     SetBlendMode(kBlendAlpha);
     SetDrawAlpha(1.0f);
-    ImageList::DrawImage(kPointerImage, PointerX, PointerY);
+    ImageList::DrawImage(kLevelPointerImage, PointerX, PointerY);
   }
 }

@@ -12,7 +12,7 @@ std::string LevelRunFile;
 const char kLevelRunPlayer[] = "Player";
 
 namespace {
-const char kQuestListPath[] = "Data/quests.xml";
+const char kLevelRunQuestList[] = "Data/quests.xml";
 }  // namespace
 
 int FirstQuestLevelMusic(const std::string& questListPath) {
@@ -36,7 +36,7 @@ void StartLevelRun() {
       Profile::ProfileName.empty()) {
     Profile::ResetProfile(kLevelRunPlayer);
   }
-  LevelMusicId = FirstQuestLevelMusic(kQuestListPath);
+  LevelMusicId = FirstQuestLevelMusic(kLevelRunQuestList);
   LevelToPlay = LevelRunFile;
   Adventure::EndsGame = 1;
   Adventure::Create(LevelRunFile);

@@ -176,6 +176,11 @@ TEST_F(ImageListTest, FailedLoadsReturnZeroAndLeaveTheIdentifierFree) {
     EXPECT_EQ(ImageList::FindImage(50), nullptr);
   }
   EXPECT_EQ(ImageList::LoadImageFrames(strip, 50, 4, 4, 4), 1);
+  // Asked for before, missed then: found now that a strip covers it.
+  EXPECT_NE(ImageList::FindImage(50), nullptr);
+  EXPECT_NE(ImageList::FindImage(53), nullptr);
+  ImageList::Reset();
+  EXPECT_EQ(ImageList::FindImage(50), nullptr);
 }
 
 TEST_F(ImageListTest, OpaqueBoundsGivesTheBoxSizeAndItsOffsetFromTheCentre) {

@@ -10,6 +10,7 @@
 #include "data/file_loader.h"
 #include "data/font_list.h"
 #include "platform/services.h"
+#include "support/level_play.h"
 #include "support/run_game.h"
 #include "ui/message_list.h"
 #include "ui/panels.h"
@@ -32,10 +33,6 @@ GameRun Play(const TempDir& home, const std::string& script, int frames = 100000
   WriteFileBytes(home / "input.txt", script);
   return RunGameProcess({"--headless", "--frames", std::to_string(frames), "--home", home.path(),
                          "--data", FLEECEWICK_DATA_DIR, "--input", home / "input.txt"});
-}
-
-std::string At(int frame, const std::string& command) {
-  return std::to_string(frame) + " " + command + "\n";
 }
 
 std::string Golden(const std::string& name) {
@@ -106,10 +103,14 @@ TEST(TitleRun, OptionsOverlaySetsTheMusicVolumeAndRebindsAKey) {
             At(t + 124, "mouse_move 500 121") + At(t + 130, "mouse_up 1");
   // The left key's button, then the key the main loop waits for.
   script += ClickAt(t + 200, 470, 258) + At(t + 220, "key_down 65") + At(t + 222, "key_up 65");
-  script += ClickAt(t + 260, 400, 490);  // "OK"
+  // The key press put the game in key mode: the first move of the mouse only
+  // hands the pointer back to it.
+  script += At(t + 250, "mouse_move 10 10") + ClickAt(t + 260, 400, 490);  // "OK"
   script += ClickAt(t + 330, 320, 480);  // "Quit"
   GameRun run = Play(home, script);
   ASSERT_EQ(run.status, 0) << run.err;
+  // "Quit" ends the game long before the frames run out.
+  EXPECT_EQ(run.out.find("100000 frames"), std::string::npos) << run.out;
   const std::string settings = ReadFileBytes(home / "Fleecewick/Fleecewick.ini");
   const size_t at = settings.find("music_volume=\"");
   ASSERT_NE(at, std::string::npos) << settings;

@@ -26,13 +26,6 @@ namespace {
 
 using Call = HeadlessBackend::DrawCall;
 
-std::string At(int id, float x, float y, const std::string& extra = "") {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(static_cast<int>(x)) +
-         "\" y=\"" + std::to_string(static_cast<int>(y)) + "\" " + extra + "/>\r\n";
-}
-
-int AnimOf(const Character* c) { return c->animation ? c->animation->animId : 0; }
-
 // The bandit's box: half-width 19, half-height 21, centred (10, 8) off its
 // position.
 constexpr int kHalfWidth = 19;
@@ -73,7 +66,6 @@ class BanditTest : public LevelTest {
   }
 };
 
-const std::string kFarDog = At(300, 700, 250);
 
 TEST_F(BanditTest, ItReachesForAFreeSheepOnlyAwayFromTheSideEdges) {
   struct Case {
@@ -87,7 +79,7 @@ TEST_F(BanditTest, ItReachesForAFreeSheepOnlyAwayFromTheSideEdges) {
       {761.5f, kSheepStateStanding, true}, {762, kSheepStateStanding, false}, {400, kSheepStateFleeing, true},
       {400, kSheepStateCarried, false},  {400, kSheepStateTaken, false},
   };
-  BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(100, 410, 410) + kFarDog);
+  BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + kFarDog);
   ASSERT_NE(b, nullptr);
   SheepCharacter* s = Sheep().at(0);
   for (const Case& c : cases) {
@@ -121,7 +113,7 @@ TEST_F(BanditTest, TheGrabTakesTheSheepInItsLast20TicksAndRunsForTheNearerSide) 
   const Case cases[] = {{400, true, 180}, {401, true, 0}, {400, false, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at x " << c.x << (c.sheepThere ? "" : " with no sheep"));
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(100, 410, 410) + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + kFarDog);
     ASSERT_NE(b, nullptr);
     SheepCharacter* s = Sheep().at(0);
     Still(b, kBanditStateGrabbing, 60, c.x);
@@ -167,7 +159,7 @@ TEST_F(BanditTest, ItStrikesTheDogInTheLast40TicksOfTheSwingButNotAStunnedDog) {
   const Case cases[] = {{40, 0}, {-25, 180}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dog at dx " << c.dx);
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + kFarDog);
     ASSERT_NE(b, nullptr);
     DogCharacter* dog = Dog();
     Still(b, kBanditStateWalking, 1000);
@@ -221,7 +213,7 @@ TEST_F(BanditTest, ItStrikesTheDogInTheLast40TicksOfTheSwingButNotAStunnedDog) {
 TEST_F(BanditTest, BarkingAtABanditThatCarriesNothingDoesNothing) {
   const int states[] = {kBanditStateStanding, kBanditStateWalking, kBanditStateStriking,
                         kBanditStateGrabbing, kBanditStatePausing, kBanditStateFleeing};
-  BanditCharacter* b = LoadBandit(At(700, 400, 400) + kFarDog);
+  BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + kFarDog);
   ASSERT_NE(b, nullptr);
   for (int state : states) {
     SCOPED_TRACE(testing::Message() << "state " << state);
@@ -246,7 +238,7 @@ TEST_F(BanditTest, HitFiveTimesWhileCarryingItFleesToTheNearerSideAndIsGone) {
   const Case cases[] = {{300, 180}, {500, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from x " << c.x);
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(100, 410, 410) + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + kFarDog);
     ASSERT_NE(b, nullptr);
     SheepCharacter* s = Sheep().at(0);
     DogCharacter* dog = Dog();
@@ -315,7 +307,7 @@ TEST_F(BanditTest, ACarryingBanditWithinItsHalfWidthPlus16OfTheScreenEdgeCannotB
   const Case cases[] = {{35, false}, {35.5f, true}, {764.5f, true}, {765, false}, {20, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at x " << c.x);
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(100, 410, 410) + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + kFarDog);
     ASSERT_NE(b, nullptr);
     SheepCharacter* s = Sheep().at(0);
     TakeAt(b, s, 400);
@@ -333,7 +325,7 @@ TEST_F(BanditTest, ACarryingBanditWithinItsHalfWidthPlus16OfTheScreenEdgeCannotB
 }
 
 TEST_F(BanditTest, CarryingASheepOffTheSideRemovesBothAndANumberConditionSeesOneFewer) {
-  ASSERT_EQ(LoadLevel(At(700, 400, 400) + At(100, 410, 410) + At(100, 600, 250) + kFarDog +
+  ASSERT_EQ(LoadLevel(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + CharacterAt(100, 600, 250) + kFarDog +
                       "<lose id=\"2\" type=\"100\" number=\"2\"/>\r\n"),
             1);
   BanditCharacter* b = First<BanditCharacter>();
@@ -373,13 +365,13 @@ TEST_F(BanditTest, ItWalksTowardTheNearestSheepOrWithNoneHeadsRightAndDecidesAga
     float timer;
   };
   const Case cases[] = {
-      {At(100, 500, 500) + At(100, 300, 300), 80, kBanditStateWalking, 45, 100},
+      {CharacterAt(100, 500, 500) + CharacterAt(100, 300, 300), 80, kBanditStateWalking, 45, 100},
       {"", 80, kBanditStateWalking, 0, 0},
-      {At(100, 500, 500), 81, kBanditStateStanding, -1, 100},
+      {CharacterAt(100, 500, 500), 81, kBanditStateStanding, -1, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "draw " << c.draw << " heading " << c.heading);
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + c.sheep + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + c.sheep + kFarDog);
     ASSERT_NE(b, nullptr);
     // The draws to skip before the decision draws c.draw.
     SeedRandom(1337);
@@ -423,7 +415,7 @@ TEST_F(BanditTest, SteeringTurnsAtMostAQuarterAndPassesSheepUnlessCarrying) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "id " << c.obstacleId << " at dx " << c.dx << " state " << c.state);
     const std::string sized = c.obstacleId == 100 ? "" : "w=\"1\" h=\"1\"";
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(c.obstacleId, 400 + c.dx, 400, sized));
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(c.obstacleId, 400 + c.dx, 400, sized));
     ASSERT_NE(b, nullptr);
     Still(b, c.state, 100);
     b->targetDirection = 0;
@@ -437,7 +429,7 @@ TEST_F(BanditTest, SteeringTurnsAtMostAQuarterAndPassesSheepUnlessCarrying) {
 TEST_F(BanditTest, ASheepSomethingElseTookOrFreedIsLetGo) {
   for (bool removed : {true, false}) {
     SCOPED_TRACE(removed ? "taken off the level" : "set free");
-    BanditCharacter* b = LoadBandit(At(700, 400, 400) + At(100, 410, 410) + kFarDog);
+    BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400) + CharacterAt(100, 410, 410) + kFarDog);
     ASSERT_NE(b, nullptr);
     SheepCharacter* s = Sheep().at(0);
     TakeAt(b, s, 400);
@@ -469,7 +461,7 @@ TEST_F(BanditTest, ItIsDrawnFacingWhereItWantsToGo) {
   };
   const Case cases[] = {{0, 180, -1}, {180, 0, 1}, {91, 0, 1}, {0, 91, -1}, {180, 270, 1},
                         {180, -1, -1}, {0, -1, 1}};
-  BanditCharacter* b = LoadBandit(At(700, 400, 400));
+  BanditCharacter* b = LoadBandit(CharacterAt(700, 400, 400));
   ASSERT_NE(b, nullptr);
   b->SetAnimation(kBanditWalking);
   const int image = b->animation->CurrentImage();
@@ -485,7 +477,7 @@ TEST_F(BanditTest, ItIsDrawnFacingWhereItWantsToGo) {
   }
 
   // Walking left, it swings at a dog on its right facing the dog.
-  ASSERT_EQ(LoadLevel(At(700, 400, 400) + At(300, 440, 400)), 1);
+  ASSERT_EQ(LoadLevel(CharacterAt(700, 400, 400) + CharacterAt(300, 440, 400)), 1);
   b = First<BanditCharacter>();
   Still(b, kBanditStateWalking, 1000);
   b->targetDirection = b->direction = 180;

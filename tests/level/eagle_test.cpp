@@ -22,13 +22,6 @@ namespace {
 
 using Call = HeadlessBackend::DrawCall;
 
-std::string At(int id, float x, float y) {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(static_cast<int>(x)) +
-         "\" y=\"" + std::to_string(static_cast<int>(y)) + "\"/>\r\n";
-}
-
-int AnimOf(const Character* c) { return c->animation ? c->animation->animId : 0; }
-
 class EagleTest : public LevelTest {
  protected:
   void SetUp() override {
@@ -102,7 +95,7 @@ TEST_F(EagleTest, TheStrikeTakesAFreeSheepUnderTheUpperLeftQuarterOfItsBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EagleCharacter* e = Load(At(c.kind, 400, 300) + At(400, 400, 400));
+    EagleCharacter* e = Load(CharacterAt(c.kind, 400, 300) + CharacterAt(400, 400, 400));
     ASSERT_NE(e, nullptr);
     SheepCharacter* s = First<SheepCharacter>();
     ASSERT_NE(s, nullptr);
@@ -139,7 +132,7 @@ TEST_F(EagleTest, TheStrikeTakesAFreeSheepUnderTheUpperLeftQuarterOfItsBox) {
 }
 
 TEST_F(EagleTest, TheFirstFreeSheepInListOrderIsStruckAndTheSeizedOneNotAgain) {
-  EagleCharacter* e = Load(At(100, 300, 300) + At(500, 300, 300) + At(400, 400, 400));
+  EagleCharacter* e = Load(CharacterAt(100, 300, 300) + CharacterAt(500, 300, 300) + CharacterAt(400, 400, 400));
   ASSERT_NE(e, nullptr);
   std::vector<SheepCharacter*> sheep = Sheep();
   ASSERT_EQ(sheep.size(), 2u);
@@ -152,7 +145,7 @@ TEST_F(EagleTest, TheFirstFreeSheepInListOrderIsStruckAndTheSeizedOneNotAgain) {
 }
 
 TEST_F(EagleTest, TheSwoopEndsInACatchAndTheClimbCarriesTheSheepOffTheLevel) {
-  EagleCharacter* e = Load(At(500, 300, 300) + At(400, 400, 400));
+  EagleCharacter* e = Load(CharacterAt(500, 300, 300) + CharacterAt(400, 400, 400));
   ASSERT_NE(e, nullptr);
   SheepCharacter* s = First<SheepCharacter>();
   Hover(e);
@@ -230,7 +223,7 @@ TEST_F(EagleTest, ASheepThatGotAwayIsNotCaughtAndRecoversOnItsOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EagleCharacter* e = Load(At(100, 300, 300) + At(300, 700, 250) + At(400, 400, 400));
+    EagleCharacter* e = Load(CharacterAt(100, 300, 300) + CharacterAt(300, 700, 250) + CharacterAt(400, 400, 400));
     ASSERT_NE(e, nullptr);
     SheepCharacter* s = First<SheepCharacter>();
     DogCharacter* dog = First<DogCharacter>();
@@ -297,7 +290,7 @@ TEST_F(EagleTest, ASheepInTheGripStrugglesOnWhenItBumpsIntoSomething) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EagleCharacter* e = Load(At(100, 300, 300) + At(100, 300, 250) + At(400, 400, 400));
+    EagleCharacter* e = Load(CharacterAt(100, 300, 300) + CharacterAt(100, 300, 250) + CharacterAt(400, 400, 400));
     ASSERT_NE(e, nullptr);
     std::vector<SheepCharacter*> sheep = Sheep();
     ASSERT_EQ(sheep.size(), 2u);
@@ -332,7 +325,7 @@ TEST_F(EagleTest, ACarriedSheepTakenOffTheLevelOrSetFreeMeanwhileIsLetGo) {
   // shows in the sanitizer build; a sheep set free shows anywhere.
   for (const bool removed : {true, false}) {
     SCOPED_TRACE(removed ? "removed" : "set free");
-    EagleCharacter* e = Load(At(100, 300, 300) + At(400, 400, 400));
+    EagleCharacter* e = Load(CharacterAt(100, 300, 300) + CharacterAt(400, 400, 400));
     ASSERT_NE(e, nullptr);
     SheepCharacter* s = First<SheepCharacter>();
     Hover(e);
@@ -370,7 +363,7 @@ TEST_F(EagleTest, PlacedBeyondASideEdgeItFliesStraightInAndCirclesOnce48PixelsIn
   const Case cases[] = {{-30, 400, true}, {830, 300, false}, {10, 450, true}, {790, 250, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.x);
-    EagleCharacter* e = Load(At(400, c.x, c.y));
+    EagleCharacter* e = Load(CharacterAt(400, c.x, c.y));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->state, kEagleStateReentering);
     const bool right = e->direction >= 349 || e->direction <= 11;
@@ -403,7 +396,7 @@ TEST_F(EagleTest, PlacedBeyondASideEdgeItFliesStraightInAndCirclesOnce48PixelsIn
 }
 
 TEST_F(EagleTest, FlyingInAlongTheTopEdgeItStaysWhereItCanCircle) {
-  EagleCharacter* e = Load(At(400, -30, 214));
+  EagleCharacter* e = Load(CharacterAt(400, -30, 214));
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->state, kEagleStateReentering);
   e->direction = 349;  // the steepest climb the way in allows
@@ -426,8 +419,8 @@ TEST_F(EagleTest, AChangeOfCourseHuntsTheFirstSheepFourTimesInFiveElseFliesAtRan
   };
   for (const Case& c : {Case{false}, Case{true}}) {
     SCOPED_TRACE(c.withSheep ? "with a sheep" : "without sheep");
-    EagleCharacter* e = Load((c.withSheep ? At(800, 600, 450) + At(100, 100, 300) : std::string()) +
-                             At(400, 200, 300));
+    EagleCharacter* e = Load((c.withSheep ? CharacterAt(800, 600, 450) + CharacterAt(100, 100, 300) : std::string()) +
+                             CharacterAt(400, 200, 300));
     ASSERT_NE(e, nullptr);
     int hunts = 0;
     std::set<int> headings;
@@ -463,7 +456,7 @@ TEST_F(EagleTest, AChangeOfCourseHuntsTheFirstSheepFourTimesInFiveElseFliesAtRan
 }
 
 TEST_F(EagleTest, TheCourseHoldsUntilItsTimerRunsOutOrAnEdgeBlocksIt) {
-  EagleCharacter* e = Load(At(400, 400, 300));
+  EagleCharacter* e = Load(CharacterAt(400, 400, 300));
   ASSERT_NE(e, nullptr);
   Hover(e);
   e->stateTimer = 5;
@@ -486,7 +479,7 @@ TEST_F(EagleTest, TheCourseHoldsUntilItsTimerRunsOutOrAnEdgeBlocksIt) {
 }
 
 TEST_F(EagleTest, HighUpOnlyTheShadowIsDrawnAndSwoopingTheBirdAtItsAltitude) {
-  EagleCharacter* e = Load(At(400, 400, 300));
+  EagleCharacter* e = Load(CharacterAt(400, 400, 300));
   ASSERT_NE(e, nullptr);
   TintRed = Interpolation::Create(200);
   TintGreen = Interpolation::Create(150);

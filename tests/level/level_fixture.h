@@ -20,6 +20,20 @@
 #include "support/level_content.h"
 #include "support/temp_dir.h"
 
+// A level file's character element of kind `id` at (x, y), whole pixels,
+// with `extra` attributes.
+inline std::string CharacterAt(int id, float x, float y, const std::string& extra = "") {
+  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(static_cast<int>(x)) +
+         "\" y=\"" + std::to_string(static_cast<int>(y)) + "\" " + extra + "/>\r\n";
+}
+// Scenery elements must carry a size, which is never read.
+inline const std::string kSized = "w=\"1\" h=\"1\" ";
+// A dog that stays out of the way, in the upper right.
+inline const std::string kFarDog = CharacterAt(300, 700, 250);
+
+// The animation a character plays, 0 for none.
+inline int AnimOf(const Character* c) { return c->animation ? c->animation->animId : 0; }
+
 class LevelTest : public HeadlessTest {
  protected:
   void SetUp() override {

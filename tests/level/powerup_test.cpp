@@ -20,11 +20,6 @@
 
 namespace {
 
-std::string At(int id, int x, int y, const std::string& extra = "") {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-         std::to_string(y) + "\" " + extra + "/>\r\n";
-}
-
 class PowerupTest : public LevelTest {
  protected:
   // The dog answers the keys, of which none is held: it stays put.
@@ -36,7 +31,7 @@ class PowerupTest : public LevelTest {
   // A level with the dog at (dogX, dogY) and a power-up dropped by a tree
   // at (400, 400), as the tree drops it.
   PowerupCharacter* Drop(int powerupId, int dogX = 100, int dogY = 300, int messageId = 0) {
-    EXPECT_EQ(LoadLevel(At(300, dogX, dogY)), 1);
+    EXPECT_EQ(LoadLevel(CharacterAt(300, dogX, dogY)), 1);
     for (Character* c : map->characters) c->Update(0);
     auto p = std::make_unique<PowerupCharacter>();
     p->powerupId = powerupId;
@@ -249,7 +244,7 @@ TEST_F(PowerupTest, ARangeUpgradeReachesTheNextDog) {
     PowerupCharacter* p = Drop(c.powerupId, 400, 400);
     EXPECT_EQ(Dog()->barkRadius, 100);
     p->Update(1);
-    ASSERT_EQ(LoadLevel(At(300, 400, 400)), 1);
+    ASSERT_EQ(LoadLevel(CharacterAt(300, 400, 400)), 1);
     EXPECT_EQ(Dog()->barkRadius, c.barkRadius);
     EXPECT_FLOAT_EQ(Dog()->topSpeed, c.topSpeed);
   }
@@ -274,7 +269,7 @@ TEST_F(PowerupTest, ATakenPowerupShowsItsMessage) {
 }
 
 TEST_F(PowerupTest, BarkedOutOfATreeAndTakenInOneLevel) {
-  ASSERT_EQ(LoadLevel(At(300, 340, 400) + At(69, 400, 400, "w=\"1\" h=\"1\" powerup=\"129\" message=\"0\"")), 1);
+  ASSERT_EQ(LoadLevel(CharacterAt(300, 340, 400) + CharacterAt(69, 400, 400, "w=\"1\" h=\"1\" powerup=\"129\" message=\"0\"")), 1);
   for (Character* c : map->characters) c->Update(0);
   DogCharacter* dog = Dog();
   for (int bark = 0; bark < 3; ++bark) {

@@ -28,13 +28,6 @@ namespace {
 
 using Call = HeadlessBackend::DrawCall;
 
-std::string At(int id, int x, int y, const std::string& extra = "") {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-         std::to_string(y) + "\" " + extra + "/>\r\n";
-}
-// Scenery elements must carry a size, which is never read.
-const std::string kSized = "w=\"1\" h=\"1\" ";
-
 class SceneryTest : public LevelTest {
  protected:
   // The dog answers the keys, of which none is held: it stays put.
@@ -86,11 +79,11 @@ class SceneryTest : public LevelTest {
 
 // The dog stands 60 pixels left of the scenery at (400, 400), well inside
 // its bark radius of 100.
-const std::string kNearDog = At(300, 340, 400);
+const std::string kNearDog = CharacterAt(300, 340, 400);
 
 TEST_F(SceneryTest, ATreeWhosePowerupIsTakenIsAPlainBushThatBarksDoNotReach) {
   Profile::CollectPowerup(3);
-  Load(kNearDog + At(69, 400, 400, kSized + "powerup=\"3\" disappear=\"1\""));
+  Load(kNearDog + CharacterAt(69, 400, 400, kSized + "powerup=\"3\" disappear=\"1\""));
   EXPECT_EQ(First<TreeCharacter>(), nullptr);
   SceneryCharacter* bush = First<SceneryCharacter>();
   ASSERT_NE(bush, nullptr);
@@ -110,9 +103,9 @@ TEST_F(SceneryTest, EachBarkCostsOneHitPointHoweverManyFramesItLasts) {
     bool staysWhenFelled;
   };
   const Case cases[] = {
-      {"a tree", At(69, 400, 400, kSized + "powerup=\"3\""), {kTreeImage, kTreeHurtImage, kTreeStumpImage}, true},
+      {"a tree", CharacterAt(69, 400, 400, kSized + "powerup=\"3\""), {kTreeImage, kTreeHurtImage, kTreeStumpImage}, true},
       {"a fence",
-       At(71, 400, 400, kSized),
+       CharacterAt(71, 400, 400, kSized),
        {kFenceDamagedImage, kFenceDamagedImage, kFenceBrokenImage, kFenceBrokenImage, kFenceWreckImage,
         kFenceWreckImage, 0},
        false},
@@ -177,7 +170,7 @@ TEST_F(SceneryTest, OnlyABarkThatReachesCostsAHitPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(At(300, c.dogX, 400) + At(71, 400, 400, kSized));
+    Load(CharacterAt(300, c.dogX, 400) + CharacterAt(71, 400, 400, kSized));
     FenceCharacter* fence = First<FenceCharacter>();
     ASSERT_NE(fence, nullptr);
     ASSERT_EQ(Dog()->barkRadius, 100);
@@ -188,7 +181,7 @@ TEST_F(SceneryTest, OnlyABarkThatReachesCostsAHitPoint) {
 }
 
 TEST_F(SceneryTest, ABarkKnocksOutABurstOfDust) {
-  Load(kNearDog + At(71, 400, 420, kSized));
+  Load(kNearDog + CharacterAt(71, 400, 420, kSized));
   ParticleList::Clear();
   Frame(true);
   const auto& particles = ParticleList::Particles();
@@ -230,7 +223,7 @@ TEST_F(SceneryTest, AFelledTreeDropsItsPowerupInTheFrameItFalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(kNearDog + At(69, 400, 420, kSized + c.attributes));
+    Load(kNearDog + CharacterAt(69, 400, 420, kSized + c.attributes));
     TreeCharacter* tree = First<TreeCharacter>();
     ASSERT_NE(tree, nullptr);
     Bark();
@@ -268,7 +261,7 @@ TEST_F(SceneryTest, AFelledTreeDropsItsPowerupInTheFrameItFalls) {
 }
 
 TEST_F(SceneryTest, ATreesPowerupWithoutAKindIsLoggedAndNotDropped) {
-  Load(kNearDog + At(69, 400, 420, kSized + "powerup=\"16\""));
+  Load(kNearDog + CharacterAt(69, 400, 420, kSized + "powerup=\"16\""));
   for (int bark = 0; bark < 3; ++bark) Bark();
   EXPECT_EQ(First<TreeCharacter>()->hitPoints, 0);
   EXPECT_EQ(First<PowerupCharacter>(), nullptr);
@@ -282,8 +275,8 @@ TEST_F(SceneryTest, HealthBarsShowTheHitPointsLeftAbove) {
     bool tree;
   };
   const Case cases[] = {
-      {"a tree", At(69, 400, 420, kSized + "disappear=\"1\""), true},
-      {"a fence", At(71, 400, 420, kSized), false},
+      {"a tree", CharacterAt(69, 400, 420, kSized + "disappear=\"1\""), true},
+      {"a fence", CharacterAt(71, 400, 420, kSized), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,7 +332,7 @@ TEST_F(SceneryTest, PatchesHoldDownSheepTheDogAndWolvesStandingInThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "patch " << c.patch << ", creature " << c.creature << " at "
                                     << c.speed);
-    Load(At(c.patch, 400, 400, kSized) + At(c.creature, 404, 404));
+    Load(CharacterAt(c.patch, 400, 400, kSized) + CharacterAt(c.creature, 404, 404));
     Character* patch = *map->characters.begin();
     Character* creature = nullptr;
     for (Character* ch : map->characters) {
@@ -354,7 +347,7 @@ TEST_F(SceneryTest, PatchesHoldDownSheepTheDogAndWolvesStandingInThem) {
 }
 
 TEST_F(SceneryTest, APatchReachesFromTheCreaturesCentreToItsOwnFarSides) {
-  Load(At(kGrassId, 400, 400, kSized) + At(100, 400, 400));
+  Load(CharacterAt(kGrassId, 400, 400, kSized) + CharacterAt(100, 400, 400));
   Character* grass = First<GrassCharacter>();
   SheepCharacter* sheep = First<SheepCharacter>();
   ASSERT_NE(grass, nullptr);
@@ -391,7 +384,7 @@ class BarTest : public SceneryTest {
   // `state` with `timer` ticks of it left.
   SheepCharacter* Place(float x, float y, int direction, int state = kSheepStateFleeing, float timer = 90,
                         int kind = 100) {
-    Load(At(76, 400, 400, kSized) + At(kind, 100, 300));
+    Load(CharacterAt(76, 400, 400, kSized) + CharacterAt(kind, 100, 300));
     SheepCharacter* s = First<SheepCharacter>();
     s->x = x;
     s->y = y;
@@ -517,7 +510,7 @@ TEST_F(SceneryTest, EveryKindIsDrawnInTheGlobalTint) {
                         {6000, kSwampImage}, {6001, kGrassImage}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "id " << c.id);
-    ASSERT_EQ(LoadLevel(At(c.id, 401, 402, kSized + "disappear=\"1\"")), 1);
+    ASSERT_EQ(LoadLevel(CharacterAt(c.id, 401, 402, kSized + "disappear=\"1\"")), 1);
     Character* thing = *map->characters.begin();
     thing->x = 401.7f;
     // Left over from whatever was drawn before.

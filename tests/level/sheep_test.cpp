@@ -23,13 +23,6 @@ namespace {
 
 using Call = HeadlessBackend::DrawCall;
 
-std::string At(int id, float x, float y, const std::string& extra = "") {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(static_cast<int>(x)) +
-         "\" y=\"" + std::to_string(static_cast<int>(y)) + "\" " + extra + "/>\r\n";
-}
-// Scenery elements must carry a size, which is never read.
-const std::string kSized = "w=\"1\" h=\"1\"";
-
 bool HeadsLeft(int d) { return d > 90 && d < 270; }
 
 class SheepTest : public LevelTest {
@@ -70,9 +63,7 @@ class SheepTest : public LevelTest {
     s->SetAccel(0, speed);
     s->SetAnimation(s->KindAnimationId(kSheepWalking));
   }
-  static int AnimOf(const Character* c) { return c->animation ? c->animation->animId : 0; }
-
-  // A seed after which the activity draw of `kind` gives a walk whose
+    // A seed after which the activity draw of `kind` gives a walk whose
   // heading is on the left side or not.
   static int SeedForWalk(int activityMax, bool leftHeading) {
     for (int seed = 1; seed < 10000; ++seed) {
@@ -91,7 +82,6 @@ class SheepTest : public LevelTest {
   }
 };
 
-const std::string kFarDog = At(300, 700, 250);
 
 TEST_F(SheepTest, TheActivityDrawByBreed) {
   struct Case {
@@ -109,7 +99,7 @@ TEST_F(SheepTest, TheActivityDrawByBreed) {
   constexpr int kDraws = 1100;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind);
-    ASSERT_EQ(LoadLevel(At(c.kind, 400, 400)), 1);
+    ASSERT_EQ(LoadLevel(CharacterAt(c.kind, 400, 400)), 1);
     SheepCharacter* s = First<SheepCharacter>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->kind, c.kind);
@@ -185,7 +175,7 @@ TEST_F(SheepTest, AHeadingOnTheOtherSideIsTakenOnlyAfterTurningRound) {
     bool turns;
   };
   const Case cases[] = {{0, true, true}, {0, false, false}, {180, false, true}, {180, true, false}};
-  SheepCharacter* s = LoadSheep(At(100, 400, 400));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400));
   ASSERT_NE(s, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(
@@ -237,7 +227,7 @@ TEST_F(SheepTest, TrottingAndFleeingPacesByBreed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind);
-    SheepCharacter* s = LoadSheep(At(c.kind, 400, 400) + kFarDog);
+    SheepCharacter* s = LoadSheep(CharacterAt(c.kind, 400, 400) + kFarDog);
     ASSERT_NE(s, nullptr);
     DogCharacter* dog = Dog();
     ASSERT_NE(dog, nullptr);
@@ -282,7 +272,7 @@ TEST_F(SheepTest, ABarkScaresASheepBelowState16WithinItsRadiusForPoints) {
       {kSheepStateJumping, 60, 0},   {kSheepStateFleeing, 60, 0},    {kSheepStateCarried, 60, 0},
       {kSheepStateTaken, 60, 0},
   };
-  SheepCharacter* s = LoadSheep(At(100, 400, 400) + kFarDog);
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400) + kFarDog);
   ASSERT_NE(s, nullptr);
   DogCharacter* dog = Dog();
   ASSERT_NE(dog, nullptr);
@@ -359,7 +349,7 @@ TEST_F(SheepTest, TheDogAWolfOrABanditCloserThan48PixelsStartlesIt) {
   const Offset offsets[] = {{47, 0, true},  {47.9f, 0, true}, {48, 0, false},
                             {33, 34, true}, {34, 34, false},  {0, -47, true}};
   for (int id : {300, 200, 700}) {
-    SheepCharacter* s = LoadSheep(At(100, 400, 400) + At(id, 700, 250));
+    SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400) + CharacterAt(id, 700, 250));
     ASSERT_NE(s, nullptr);
     Character* other = FindKind(id);
     ASSERT_NE(other, nullptr);
@@ -381,7 +371,7 @@ TEST_F(SheepTest, TheDogAWolfOrABanditCloserThan48PixelsStartlesIt) {
 }
 
 TEST_F(SheepTest, AStartledSheepIsNotStartledAnewButEachWolfHasItsTurn) {
-  SheepCharacter* s = LoadSheep(At(100, 400, 400) + kFarDog + At(200, 700, 500) + At(200, 100, 500));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400) + kFarDog + CharacterAt(200, 700, 500) + CharacterAt(200, 100, 500));
   ASSERT_NE(s, nullptr);
   Character* dog = Dog();
   ASSERT_NE(dog, nullptr);
@@ -453,7 +443,7 @@ TEST_F(SheepTest, SteeringBendsTheDirectionAroundSceneryAndOtherSheepOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "id " << c.id << " at " << c.x << ", " << c.y);
     SheepCharacter* s =
-        LoadSheep(At(100, 400, 400) + At(c.id, c.x, c.y, c.id == 6001 || c.id == 65 ? kSized : ""));
+        LoadSheep(CharacterAt(100, 400, 400) + CharacterAt(c.id, c.x, c.y, c.id == 6001 || c.id == 65 ? kSized : ""));
     ASSERT_NE(s, nullptr);
     Still(s);
     s->Steer(1);
@@ -487,7 +477,7 @@ TEST_F(SheepTest, ASheepCountedTowardItsGoalCannotWalkOutOfIt) {
                              std::to_string(c.number) +
                              "\"><area x=\"300\" y=\"300\" w=\"200\" h=\"200\"/></win>\r\n";
     SheepCharacter* s =
-        LoadSheep(At(100, 495, 400) + (c.secondInside ? At(100, 350, 450) : At(100, 200, 450)) + goal);
+        LoadSheep(CharacterAt(100, 495, 400) + (c.secondInside ? CharacterAt(100, 350, 450) : CharacterAt(100, 200, 450)) + goal);
     ASSERT_NE(s, nullptr);
     for (Character* o : map->characters) {
       if (o != s) Still(static_cast<SheepCharacter*>(o), kSheepStateStanding, 1000, o->x, o->y);
@@ -525,7 +515,7 @@ TEST_F(SheepTest, ASheepBlockedAtThePlayfieldsEdgeIsPushedBackIn) {
       {"bottom", 400, 580, 90, 3, 0, -0.5f, 90},
       {"left, standing still", 40, 400, 180, 0, 0, 0, 180},
   };
-  SheepCharacter* s = LoadSheep(At(100, 400, 400));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400));
   ASSERT_NE(s, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edge);
@@ -555,7 +545,7 @@ TEST_F(SheepTest, ASheepBlockedAtThePlayfieldsEdgeIsPushedBackIn) {
 }
 
 TEST_F(SheepTest, BumpingIntoSceneryStopsItAndDrawsANewActivityInTheSameFrame) {
-  SheepCharacter* s = LoadSheep(At(100, 400, 400) + At(65, 440, 400, kSized));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400) + CharacterAt(65, 440, 400, kSized));
   ASSERT_NE(s, nullptr);
   Still(s);
   Walk(s, 0, 3);
@@ -578,7 +568,7 @@ TEST_F(SheepTest, BumpingIntoSceneryStopsItAndDrawsANewActivityInTheSameFrame) {
 }
 
 TEST_F(SheepTest, AJumpRisesTo48PixelsAndLandsOnItsGroundLine) {
-  SheepCharacter* s = LoadSheep(At(100, 300, 400));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 300, 400));
   ASSERT_NE(s, nullptr);
   // As a bar sets a jump.
   Still(s, kSheepStateJumping, 0, 300, 400);
@@ -611,7 +601,7 @@ TEST_F(SheepTest, AJumpRisesTo48PixelsAndLandsOnItsGroundLine) {
 }
 
 TEST_F(SheepTest, DrawingFollowsTheState) {
-  SheepCharacter* s = LoadSheep(At(100, 400, 400));
+  SheepCharacter* s = LoadSheep(CharacterAt(100, 400, 400));
   ASSERT_NE(s, nullptr);
   TintRed = Interpolation::Create(200);
   TintGreen = Interpolation::Create(150);

@@ -28,13 +28,6 @@ using Call = HeadlessBackend::DrawCall;
 
 constexpr float kBottom = kPlayfieldTop + kPlayfieldHeight;
 
-std::string At(int id, float x, float y, const std::string& extra = "") {
-  return "<character id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(static_cast<int>(x)) +
-         "\" y=\"" + std::to_string(static_cast<int>(y)) + "\" " + extra + "/>\r\n";
-}
-
-int AnimOf(const Character* c) { return c->animation ? c->animation->animId : 0; }
-
 // The first seed after which `draws` holds (0 for none).
 int SeedWhere(const std::function<bool()>& draws) {
   for (int seed = 1; seed < 20000; ++seed) {
@@ -77,10 +70,9 @@ class WolfTest : public LevelTest {
   }
 };
 
-const std::string kFarDog = At(300, 700, 250);
 
 TEST_F(WolfTest, TouchingAFreeSheepItTakesItInItsJawsAndRunsDown) {
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(500, 420, 405) + kFarDog);
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(500, 420, 405) + kFarDog);
   ASSERT_NE(w, nullptr);
   SheepCharacter* s = Sheep().at(0);
   s->drawLayer = kLayerTop;  // as in the middle of a jump
@@ -124,7 +116,7 @@ TEST_F(WolfTest, ASheepAlreadyCarriedOrBeingTakenIsNeverGrabbed) {
       {kSheepStateCarried, kGroupCarriedSheep, 420, false}, {kSheepStateStanding, kGroupSheep, 447, true},
       {kSheepStateStanding, kGroupSheep, 448, false},
   };
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(100, 420, 405) + kFarDog);
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(100, 420, 405) + kFarDog);
   ASSERT_NE(w, nullptr);
   SheepCharacter* s = Sheep().at(0);
   for (const Case& c : cases) {
@@ -142,7 +134,7 @@ TEST_F(WolfTest, ASheepAlreadyCarriedOrBeingTakenIsNeverGrabbed) {
 TEST_F(WolfTest, ABarkScoresFiftyOrFiveHundredWithTheSheepSetFreeWhereItHung) {
   for (bool carrying : {false, true}) {
     SCOPED_TRACE(carrying ? "carrying" : "not carrying");
-    WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(100, 420, 405) + kFarDog);
+    WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(100, 420, 405) + kFarDog);
     ASSERT_NE(w, nullptr);
     SheepCharacter* s = Sheep().at(0);
     if (carrying) {
@@ -196,7 +188,7 @@ TEST_F(WolfTest, ABarkScoresFiftyOrFiveHundredWithTheSheepSetFreeWhereItHung) {
 }
 
 TEST_F(WolfTest, TheFifthBarkSendsItOffThroughTheBottomForGood) {
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + kFarDog);
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + kFarDog);
   ASSERT_NE(w, nullptr);
   DogCharacter* dog = Dog();
   Still(w, kWolfStateResting, 1000);
@@ -269,7 +261,7 @@ TEST_F(WolfTest, BarksReachItOnlyBelowState18AndAboveTheBottomLine) {
       {kWolfStateFleeing, 400, false},   {kWolfStateResting, 589.5f, true}, {kWolfStateResting, 590, false},
       {kWolfStateRoaming, 595, false},
   };
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + kFarDog);
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + kFarDog);
   ASSERT_NE(w, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " at y " << c.y);
@@ -301,7 +293,7 @@ TEST_F(WolfTest, AWolfBeyondASideEdgeTurnsInwardStepsInAndRoams) {
   const Case cases[] = {{-10, 180, 0}, {10, 90, 0}, {795, 0, 180}, {812, 270, 180}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at x " << c.x);
-    WolfCharacter* w = LoadWolf(At(200, 400, 400) + kFarDog);
+    WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + kFarDog);
     ASSERT_NE(w, nullptr);
     // Standing still, no move is refused and it stays where it is.
     Still(w, kWolfStateResting, 1000, c.x, 400);
@@ -349,12 +341,12 @@ TEST_F(WolfTest, AHuntHeadsForTheNearestSheepAndWithNoneHeadsRightAndDecidesAgai
   };
   const Case cases[] = {
       {"", kWolfStateRoaming, 0, 0, 0},
-      {At(100, 500, 500), kWolfStateRoaming, 45, 200, 0},
-      {At(100, 700, 400) + At(100, 330, 470), kWolfStateTurning, 135, 40, 200},
+      {CharacterAt(100, 500, 500), kWolfStateRoaming, 45, 200, 0},
+      {CharacterAt(100, 700, 400) + CharacterAt(100, 330, 470), kWolfStateTurning, 135, 40, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "heading " << c.heading);
-    WolfCharacter* w = LoadWolf(At(200, 400, 400) + c.sheep + kFarDog);
+    WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + c.sheep + kFarDog);
     ASSERT_NE(w, nullptr);
     Still(w, kWolfStateResting, 0);
     w->savedTimer = 0;
@@ -399,7 +391,7 @@ TEST_F(WolfTest, SteeringBendsAwayFromWhatLiesAheadAndPassesSheepUnlessCarrying)
     SCOPED_TRACE(testing::Message() << "id " << c.obstacleId << " at " << c.dx << ", " << c.dy << " state "
                                     << c.state);
     const std::string sized = c.obstacleId == 100 ? "" : "w=\"1\" h=\"1\"";
-    WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(c.obstacleId, 400 + c.dx, 400 + c.dy, sized));
+    WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(c.obstacleId, 400 + c.dx, 400 + c.dy, sized));
     ASSERT_NE(w, nullptr);
     Still(w, c.state, 100);
     w->targetDirection = 0;
@@ -408,7 +400,7 @@ TEST_F(WolfTest, SteeringBendsAwayFromWhatLiesAheadAndPassesSheepUnlessCarrying)
     EXPECT_EQ(w->direction, c.direction);
   }
   // Standing, or with nothing to steer for, it keeps its direction.
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(64, 420, 401, "w=\"1\" h=\"1\""));
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(64, 420, 401, "w=\"1\" h=\"1\""));
   Still(w, kWolfStateRoaming, 100);
   w->direction = 10;
   w->targetDirection = 0;
@@ -421,7 +413,7 @@ TEST_F(WolfTest, SteeringBendsAwayFromWhatLiesAheadAndPassesSheepUnlessCarrying)
 }
 
 TEST_F(WolfTest, CarryingASheepOffThroughTheBottomRemovesBoth) {
-  WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(100, 420, 405) + At(100, 100, 250) + kFarDog);
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(100, 420, 405) + CharacterAt(100, 100, 250) + kFarDog);
   ASSERT_NE(w, nullptr);
   SheepCharacter* carried = Sheep().at(0);
   SheepCharacter* other = Sheep().at(1);
@@ -446,7 +438,7 @@ TEST_F(WolfTest, CarryingASheepOffThroughTheBottomRemovesBoth) {
 }
 
 TEST_F(WolfTest, ASheepLostWithTheWolfCountsAsTakenForANumberCondition) {
-  ASSERT_EQ(LoadLevel(At(200, 400, 560) + At(100, 420, 565) + At(100, 100, 250) + kFarDog +
+  ASSERT_EQ(LoadLevel(CharacterAt(200, 400, 560) + CharacterAt(100, 420, 565) + CharacterAt(100, 100, 250) + kFarDog +
                       "<lose id=\"2\" type=\"100\" number=\"2\"/>\r\n"),
             1);
   WolfCharacter* w = First<WolfCharacter>();
@@ -462,7 +454,7 @@ TEST_F(WolfTest, ASheepLostWithTheWolfCountsAsTakenForANumberCondition) {
 TEST_F(WolfTest, ASheepSomethingElseTookOrFreedIsLetGo) {
   for (bool removed : {true, false}) {
     SCOPED_TRACE(removed ? "taken off the level" : "set free");
-    WolfCharacter* w = LoadWolf(At(200, 400, 400) + At(100, 420, 405) + kFarDog);
+    WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400) + CharacterAt(100, 420, 405) + kFarDog);
     ASSERT_NE(w, nullptr);
     SheepCharacter* s = Sheep().at(0);
     GrabAt400(w, s);
@@ -496,7 +488,7 @@ TEST_F(WolfTest, ItIsDrawnMirroredOnlyWhileHeadingStrictlyLeftOfUpAndDown) {
     float scaleX;
   };
   const Case cases[] = {{0, 1}, {90, 1}, {91, -1}, {180, -1}, {269, -1}, {270, 1}, {359, 1}};
-  WolfCharacter* w = LoadWolf(At(200, 400, 400));
+  WolfCharacter* w = LoadWolf(CharacterAt(200, 400, 400));
   ASSERT_NE(w, nullptr);
   w->SetAnimation(kWolfRunning);
   const int image = w->animation->CurrentImage();

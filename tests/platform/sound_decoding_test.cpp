@@ -26,11 +26,11 @@ namespace {
 
 using fixtures::Bytes;
 
-constexpr int kRate = 44100;
-constexpr long kLongFrames = 20L * kRate;  // 20 s of stereo
+constexpr int kTuneRate = 44100;
+constexpr long kLongFrames = 20L * kTuneRate;  // 20 s of stereo
 
 const Bytes& LongTune() {
-  static const Bytes tune = fixtures::MakeOgg(2, kRate, kLongFrames);
+  static const Bytes tune = fixtures::MakeOgg(2, kTuneRate, kLongFrames);
   return tune;
 }
 
@@ -78,7 +78,7 @@ std::vector<float> RenderWhole(const Sound& sound, float rate, size_t frames) {
   mixer.SetPan(ch, -0.3f);
   mixer.Resume(ch);
   std::vector<float> out(2 * frames);
-  mixer.Render(out.data(), frames, kRate);
+  mixer.Render(out.data(), frames, kTuneRate);
   return out;
 }
 
@@ -91,7 +91,7 @@ TEST(BackgroundDecoding, LongOggDecodesInTheBackgroundToTheSameSamples) {
   ASSERT_NE(sound->decoding, nullptr) << "a long tune is decoded by a worker";
   // The length and format are known before the samples.
   EXPECT_EQ(sound->channels, 2);
-  EXPECT_EQ(sound->sampleRate, kRate);
+  EXPECT_EQ(sound->sampleRate, kTuneRate);
   EXPECT_EQ(sound->FrameCount(), static_cast<size_t>(kLongFrames));
   EXPECT_NEAR(sound->LengthMs(), 20000.0, 0.01);
 
@@ -243,7 +243,7 @@ TEST(BackgroundDecoding, RenderingDuringTheDecodeGivesTheDecodedSamplesInOrder) 
   size_t position = 0;
   size_t waits = 0;
   for (int guard = 0; mixer.IsPlaying(ch) && guard < 10000000; ++guard) {
-    mixer.Render(out.data(), kBlock, kRate);
+    mixer.Render(out.data(), kBlock, kTuneRate);
     const size_t now = static_cast<size_t>(mixer.StateOf(ch).position);
     ASSERT_GE(now, position);
     const size_t played = now - position;
@@ -271,7 +271,7 @@ TEST(BackgroundDecoding, FreeingSoundsWhileTheyDecodeStopsTheDecodes) {
   mixer.Cue(sounds[0].get(), ch);
   mixer.Resume(ch);
   std::vector<float> out(2 * 256);
-  mixer.Render(out.data(), 256, kRate);
+  mixer.Render(out.data(), 256, kTuneRate);
   // Stopped, then freed, in the middle of its decode; the waiting ones freed
   // before their turn came, the last one last.
   mixer.Stop(ch);
