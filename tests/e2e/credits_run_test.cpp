@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "data/file_loader.h"
 #include "data/font_list.h"
@@ -22,14 +23,14 @@
 namespace {
 
 // What the game's own fonts make of the screens the script clicks through.
-struct Measures {
+struct FinaleMeasures {
   int lastStageOkY = 0;  // the "OK" of message 39, which opens "Meadowmere"
   int masteredOkY = 0;   // the "OK" of message 56
   int creditsLineHeight = 0;
 };
 
-Measures Measure() {
-  Measures m;
+FinaleMeasures MeasureFinale() {
+  FinaleMeasures m;
   SetDataFolder(FLEECEWICK_DATA_DIR);
   FileQueue.clear();
   FileLoader::Read("files.xml");
@@ -55,6 +56,7 @@ Measures Measure() {
   return m;
 }
 
+// The names in a folder, without "." and "..".
 std::vector<std::string> FolderEntries(const std::string& path) {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(path.c_str())) {
@@ -119,12 +121,8 @@ void WriteChampion(const TempDir& home) {
   WriteSettingsNaming(home, "Champion");
 }
 
-std::string ClickAt(int frame, int x, int y) {
-  return At(frame, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) +
-         At(frame + 2, "mouse_down 1") + At(frame + 4, "mouse_up 1");
-}
-
-GameRun Play(const TempDir& home, const TempDir& data, const std::string& script, int frames) {
+GameRun PlayFinale(const TempDir& home, const TempDir& data, const std::string& script,
+                   int frames) {
   WriteFileBytes(home / "input.txt", script);
   return RunGameProcess({"--headless", "--frames", std::to_string(frames), "--home", home.path(),
                          "--data", data.path(), "--input", home / "input.txt"});
@@ -151,9 +149,9 @@ const char kMeadowmereResult[] =
 
 TEST(CreditsRun, MeadowmereMasteredRollsTheCreditsOnceThenTheTitle) {
   TempDir home, data;
-  WriteFinaleData(data);
+  ASSERT_NO_FATAL_FAILURE(WriteFinaleData(data));
   WriteChampion(home);
-  const Measures m = Measure();
+  const FinaleMeasures m = MeasureFinale();
   const int t = LoadedFrame();
 
   // The map of Frostfell Hills opens with the last stage's message, whose
@@ -176,7 +174,7 @@ TEST(CreditsRun, MeadowmereMasteredRollsTheCreditsOnceThenTheTitle) {
   // ignore it; an early title would quit), then "Quit" on the title.
   script += ClickAt(titleFrame - 40, 320, 480) + ClickAt(titleFrame + 60, 320, 480);
   const int endFrame = titleFrame + 62 + kQuitFrames;
-  GameRun run = Play(home, data, script, endFrame + 500);
+  GameRun run = PlayFinale(home, data, script, endFrame + 500);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << run.err;
   EXPECT_EQ(run.out, std::string(kMeadowmereResult) + "\nFleecewick headless: " +
@@ -189,7 +187,8 @@ TEST(CreditsRun, MeadowmereMasteredRollsTheCreditsOnceThenTheTitle) {
       << profile;
   EXPECT_NE(profile.find("<quest id=\"3\" tokens=\"35\" total_tokens=\"35\">"), std::string::npos)
       << profile;
-  EXPECT_NE(profile.find("<level id=\"7\" score=\"49\" rank=\"5\"/>"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("<level id=\"7\" score=\"49\" rank=\"5\"/>"), std::string::npos)
+      << profile;
   // Message 39 granted secret 3 (held as 2), which opened the level; 56
   // was shown, 55 was not.
   EXPECT_NE(profile.find("<secret id=\"2\"/>"), std::string::npos) << profile;
@@ -209,7 +208,7 @@ TEST(CreditsRun, MeadowmereMasteredRollsTheCreditsOnceThenTheTitle) {
   script += Press(mapFrame + 60, 27) + At(mapFrame + 190, "mouse_move 10 10") +
             ClickAt(mapFrame + 200, 320, 480);
   const int secondEnd = mapFrame + 202 + kQuitFrames;
-  GameRun again = Play(home, data, script, secondEnd + 500);
+  GameRun again = PlayFinale(home, data, script, secondEnd + 500);
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(again.err.empty()) << again.err;
   EXPECT_EQ(again.out, std::string(kMeadowmereResult) + "\nFleecewick headless: " +

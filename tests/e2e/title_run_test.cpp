@@ -57,12 +57,6 @@ int OkButtonY(int id) {
   SetDataFolder("");
   return (600 - (h + 100)) / 2 + (h + 100) - 64;
 }
-
-// A click of the left mouse button at (x, y), starting at frame f.
-std::string ClickAt(int f, int x, int y) {
-  return At(f, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) +
-         At(f + 2, "mouse_down 1") + At(f + 4, "mouse_up 1");
-}
 }  // namespace
 
 TEST(TitleRun, FirstStartAsksForANameThenQuitSavesProfileAndSettings) {

@@ -27,6 +27,11 @@ std::string Press(int frame, int code, int frames) {
          At(frame + frames, "key_up " + std::to_string(code));
 }
 
+std::string ClickAt(int frame, int x, int y) {
+  return At(frame, "mouse_move " + std::to_string(x) + " " + std::to_string(y)) +
+         At(frame + 2, "mouse_down 1") + At(frame + 4, "mouse_up 1");
+}
+
 void WriteProfile(const TempDir& home, const std::string& name, int tokens, int range, int speed) {
   ::mkdir((home / "Fleecewick").c_str(), 0755);
   ::mkdir((home / "Fleecewick/Profiles").c_str(), 0755);

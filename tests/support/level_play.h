@@ -18,6 +18,9 @@ inline int PlayReadyFrame() { return LoadedFrame() + 40; }
 std::string At(int frame, const std::string& command);
 // Presses and releases the key `code` from frame `frame` for `frames` frames.
 std::string Press(int frame, int code, int frames = 2);
+// A click of the left mouse button at (x, y): the pointer moves there at
+// `frame`, the button goes down two frames later and up two after that.
+std::string ClickAt(int frame, int x, int y);
 
 // A profile that has read the how-to-play message, so nothing waits for
 // "OK"; its dog has the upgrade levels `range` and `speed`.
