@@ -45,7 +45,7 @@ class SoftwareRenderer : public FrameRenderer {
 
   // The window backend calls this when SDL reports SDL_RENDER_TARGETS_RESET or
   // SDL_RENDER_DEVICE_RESET: the device stays unusable until the next Open.
-  void OnRenderReset() { usable_ = false; }
+  void OnRenderReset() override { usable_ = false; }
 
  private:
   // The texture of `image` made by this renderer since the last Open, made
