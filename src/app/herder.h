@@ -1,13 +1,22 @@
-// A built-in shepherd for calm levels: looks at what a player sees (where the
-// dog, the sheep and the goal areas are) and says which direction keys to
-// hold and when to bark, to gather each stray sheep and drive it into its
-// pen from behind.  It reads no random numbers and moves nothing itself; its
-// decisions reach the game as input.
+// The built-in herder: plays a level as a player would, from what a player
+// sees (where the characters are, what they visibly do, the pens and what
+// they want), and says which direction keys to hold and when to bark.  It
+// answers dangers first (a sheep in the eagle's grip, a sheep carried off, a
+// wolf on the prowl, a power-up to take), then clears the sheep's way and
+// gathers and drives the flock into the pens.  It reads no random numbers
+// and moves nothing itself; its decisions reach the game only as input, so
+// the same level and the same herder play the same game.
 #pragma once
+
+#include <vector>
+
+#include "app/flock_driver.h"
+#include "app/herd_grid.h"
+#include "app/herd_view.h"
+#include "app/threat_watch.h"
 
 class Map;
 class DogCharacter;
-class SheepCharacter;
 
 struct HerderKeys {
   bool left = false, right = false, up = false, down = false;
@@ -18,17 +27,26 @@ class Herder {
  public:
   // The keys for this frame of play.
   HerderKeys Decide(const Map& map);
+  // What the dog was about in the last frame ("drive", "rescue", ...).
+  const char* Doing() const { return doing_; }
 
  private:
-  HerderKeys RunTo(const DogCharacter& dog, float tx, float ty, float stopWithin) const;
+  // Per cell, how much the dog should keep off: loose sheep it would
+  // startle (less so when it hurries), bandits that would strike it, wolves
+  // that stand in its way.
+  std::vector<float> KeepOff(const HerdView& view, bool hurry) const;
+  HerderKeys Steer(const DogCharacter& dog, const HerdJob& job);
   // Counts the frames the dog is held toward a spot without getting
-  // anywhere; true once there are too many (whoever acts on it starts the
-  // count again).
-  bool TrackStuck(const DogCharacter& dog, const HerderKeys& keys);
-  int barkCooldown_ = 0;  // frames to hold off barking after a bark
-  bool barkHeld_ = false;
-  // Frames the dog has been held toward a spot without getting anywhere,
-  // and where it stood when the count began.
+  // anywhere; true once there are too many.
+  bool Stuck(const DogCharacter& dog, bool running);
+
+  HerdGrid grid_;
+  ThreatWatch threats_;
+  FlockDriver driver_;
+  const char* doing_ = "";
+  bool barkHeld_ = false;  // the action button is down this frame
+  float lastX_ = 0, lastY_ = 0;
+  bool seen_ = false;
   int stuckFrames_ = 0;
   float stuckX_ = 0, stuckY_ = 0;
   int detourFrames_ = 0;

@@ -13,7 +13,10 @@
 // plays K levels (default 1) from the first quest's map, then closes the game
 // once the map is back (with --enter-next, once the next level has been
 // started from the map).  With --level it plays that one level (the game ends
-// by itself).  It stops after N frames in any case (default 60000).
+// by itself).  It stops after N frames in any case (default 60000).  With
+// HERD_TRACE=N in the environment it prints, every N frames of play (500
+// for a value that is not a number), what the herder is about and where the
+// dog, the sheep and the predators are.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +71,14 @@ class Director {
     Event* screen = CurrentScreen.get();
     if (dynamic_cast<Adventure*>(screen) == nullptr && !held_.empty()) ReleaseAll(frame);
     if (MessageList::IsActive()) {
+      // A message that opens during play (a power-up's) finds the herder's
+      // keys down: they go up, or the held action button would swallow the
+      // click on "OK".
+      if (!held_.empty()) {
+        ReleaseAll(frame);
+        wait_ = 2;
+        return;
+      }
       if (MessageBoxState == kMessageBoxOpen && MessageOKButton && MessageOKButton->enabled &&
           MessageOKButton->alpha.Value() >= 1.0) {
         Click(frame, *MessageOKButton);
@@ -175,10 +186,18 @@ class Director {
     }
     counted_ = false;
     if (Adventure::FlowState != kFlowPlaying || !CurrentMap) return;
-    if (trace_ && frame % 500 == 0) {
-      std::printf("frame %d:", frame);
+    if (VirtualPointer == 0) {
+      // A click on a message's "OK" handed the dog to the mouse: a
+      // direction key takes it back.
+      Tap(frame, KeyCodeDown);
+      wait_ = 2;
+      return;
+    }
+    if (trace_ && frame % traceEvery_ == 0) {
+      std::printf("frame %d [%s]:", frame, herder_.Doing());
       for (Character* c : CurrentMap->characters) {
-        if (c->group == 4 || c->group == 8) std::printf(" %d(%.0f,%.0f)", c->kindId, c->x, c->y);
+        if (c->group == 4 || c->group == 8 || c->group == 16 || c->group == 32 || c->kindId == 400)
+          std::printf(" %d(%.0f,%.0f)", c->kindId, c->x, c->y);
       }
       std::printf("\n");
     }
@@ -220,6 +239,7 @@ class Director {
   std::vector<std::string> lines_;
   Herder herder_;
   bool trace_ = std::getenv("HERD_TRACE") != nullptr;
+  int traceEvery_ = std::getenv("HERD_TRACE") ? std::max(1, std::atoi(std::getenv("HERD_TRACE"))) : 500;
 };
 
 int Usage() {

@@ -1,0 +1,289 @@
+#include "app/flock_driver.h"
+
+#include <cmath>
+
+#include "level/bandit_character.h"
+#include "level/character.h"
+#include "level/dog_character.h"
+#include "level/sheep_character.h"
+#include "level/tree_character.h"
+#include "level/wolf_character.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// The dog's running pace in pixels per tick, at the slowest upgrade, and
+// what a bark costs in ticks (the dog stands while it barks).
+constexpr float kDogPace = 1.9f;
+constexpr float kBarkTicks = 50;
+// How far from a sheep the dog may bark from (and the ring round a knot of
+// sheep takes the second beyond its farthest sheep).
+constexpr float kRings[4] = {35, 55, 80, 0};
+// A scared sheep runs about this far, and strays up to 20 degrees (two
+// headings) either way.
+constexpr float kRunLength = 100;
+constexpr int kStray = 2;
+// Sheep this near one another are driven as one knot.
+constexpr float kKnot = 90;
+// A new spot must be this much better to be taken over the one the dog is
+// making for.
+constexpr float kSwitchFactor = 1.3f;
+// Close enough to the spot to bark from it.
+constexpr float kAtSpot = 12;
+// A running sheep's run is guessed to end this far on, at most.
+constexpr float kRunAhead = 45;
+// A run can bring a sheep at most this much on, or set it back.
+constexpr float kMostGain = 1.5f;
+// Barks are started this far inside the reach.
+constexpr float kReachMargin = 8;
+// Spares are brought along for a quarter of the worth of a needed sheep.
+constexpr float kSpareWeight = 0.25f;
+
+float Distance(Vec2 a, Vec2 b) { return Length(Vec2{a.x - b.x, a.y - b.y}); }
+
+bool ThreatsAbout(const HerdView& view) {
+  for (const WolfCharacter* w : view.wolves) {
+    if (w->state != kWolfStateFleeing) return true;
+  }
+  for (const BanditCharacter* b : view.bandits) {
+    if (b->state != kBanditStateFleeing) return true;
+  }
+  for (const HerdSheep& h : view.sheep) {
+    if (h.state == kSheepStateSeized) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float FlockDriver::GainOf(const Loose& l, Vec2 from) const {
+  float a = std::atan2(l.bound.y - from.y, l.bound.x - from.x) * 180 / kPi / 10;
+  if (a < 0) a += kHeadings;
+  const int k = static_cast<int>(a) % kHeadings;
+  const float t = a - std::floor(a);
+  return l.gain[k] * (1 - t) + l.gain[(k + 1) % kHeadings] * t;
+}
+
+float FlockDriver::BarkGain(Vec2 from, bool reactingOnly) const {
+  float sum = 0;
+  for (const Loose& l : loose_) {
+    if (reactingOnly && !l.reacts) continue;
+    const Vec2 p = reactingOnly ? l.at : l.bound;
+    const float d = Distance(p, from);
+    if (d < 1 || d >= reach_ - kReachMargin) continue;
+    sum += l.weight * GainOf(l, from);
+  }
+  return sum;
+}
+
+bool FlockDriver::Place(const Spot& spot, Vec2& at) const {
+  const Loose* anchor = nullptr;
+  for (const Loose& l : loose_) {
+    if (l.sheep == spot.anchor) anchor = &l;
+  }
+  if (!anchor) return false;
+  const int ring = spot.variant / kRingSpots;
+  const float angle = static_cast<float>(spot.variant % kRingSpots) * 2 * kPi / kRingSpots;
+  Vec2 centre = anchor->bound;
+  float radius = kRings[ring];
+  if (ring == 3) {
+    // Round the knot of sheep near the anchor, clear of its farthest one.
+    centre = Vec2{};
+    int n = 0;
+    for (const Loose& l : loose_) {
+      if (Distance(l.bound, anchor->bound) > kKnot) continue;
+      centre.x += l.bound.x;
+      centre.y += l.bound.y;
+      ++n;
+    }
+    centre.x /= static_cast<float>(n);
+    centre.y /= static_cast<float>(n);
+    float spread = 0;
+    for (const Loose& l : loose_) {
+      if (Distance(l.bound, anchor->bound) <= kKnot) spread = std::fmax(spread, Distance(l.bound, centre));
+    }
+    radius = spread + kRings[1];
+  }
+  at = Vec2{centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius};
+  return true;
+}
+
+float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
+  if (!grid.DogCanStand(at.x, at.y)) return -1;
+  const float run = grid.DogDistance(at.x, at.y);
+  if (run >= HerdGrid::kFar) return -1;
+  return BarkGain(at, false) * 100 / (run / kDogPace + kBarkTicks);
+}
+
+HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const HerdGrid& grid,
+                          const char* what) const {
+  const DogCharacter& dog = *view.dog;
+  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  const Vec2 centre{obstacle.x, obstacle.y};
+  std::vector<std::pair<Vec2, float>> spots;  // spot, bonus
+  if (dynamic_cast<const TreeCharacter*>(&obstacle)) {
+    const Area box = obstacle.Box();
+    const float top = static_cast<float>(box.y - dog.halfHeight + dog.boxOffsetY - 3);
+    spots.push_back({Vec2{obstacle.x + 6, top}, 60});
+  }
+  for (float r : {0.55f, 0.8f}) {
+    for (int a = 0; a < 360; a += 30) {
+      const float rad = static_cast<float>(a) * kPi / 180;
+      spots.push_back({Vec2{centre.x + std::cos(rad) * reach * r, centre.y + std::sin(rad) * reach * r}, 0});
+    }
+  }
+  Vec2 best{dog.x, dog.y};
+  float bestCost = HerdGrid::kFar;
+  for (const auto& [spot, bonus] : spots) {
+    if (Distance(spot, centre) >= reach || !grid.DogCanStand(spot.x, spot.y)) continue;
+    const float run = grid.DogDistance(spot.x, spot.y);
+    if (run >= HerdGrid::kFar) continue;
+    const float cost = run + 200 * std::fmax(0.0f, -BarkGain(spot, false)) - bonus;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = spot;
+    }
+  }
+  HerdJob job;
+  job.what = what;
+  job.active = true;
+  job.x = best.x;
+  job.y = best.y;
+  job.stopWithin = 4;
+  const Vec2 dogAt{dog.x, dog.y};
+  job.bark = Distance(dogAt, centre) < reach && (Distance(dogAt, best) < kAtSpot || bestCost >= HerdGrid::kFar);
+  return job;
+}
+
+HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
+  const DogCharacter& dog = *view.dog;
+  // Every spot behind every sheep, rated by how much its bark brings on
+  // for the time it takes to get there and bark.
+  Spot best;
+  float bestRate = 0;
+  Vec2 bestAt;
+  for (const Loose& l : loose_) {
+    for (int v = 0; v < kVariants; ++v) {
+      const Spot spot{l.sheep, v};
+      Vec2 at;
+      if (!Place(spot, at)) continue;
+      const float rate = Rate(at, grid);
+      if (rate > bestRate) {
+        bestRate = rate;
+        best = spot;
+        bestAt = at;
+      }
+    }
+  }
+  // Keep to the spot the dog is making for unless another is much better.
+  Vec2 keptAt;
+  if (spot_.anchor && Place(spot_, keptAt)) {
+    const float kept = Rate(keptAt, grid);
+    if (kept > 0 && bestRate < kept * kSwitchFactor) {
+      best = spot_;
+      bestRate = kept;
+      bestAt = keptAt;
+    }
+  }
+  spot_ = best;
+  HerdJob job;
+  job.what = "drive";
+  job.active = true;
+  if (!best.anchor) {
+    // Nothing a bark could bring on now: wait where it stands.
+    job.what = "wait";
+    job.x = dog.x;
+    job.y = dog.y;
+    return job;
+  }
+  job.x = bestAt.x;
+  job.y = bestAt.y;
+  const Vec2 dogAt{dog.x, dog.y};
+  const float now = BarkGain(dogAt, true);
+  const float there = BarkGain(bestAt, true);
+  job.bark = (now >= 0.5f && now >= 0.8f * there) || (Distance(dogAt, bestAt) < kAtSpot && now >= 0.2f);
+  return job;
+}
+
+HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid) {
+  if (!view.dog) return HerdJob();
+  reach_ = static_cast<float>(view.dog->barkRadius);
+  AssignGoals(view, [&](int s, int g) {
+    const float d = grid.SheepDistance(g, view, view.sheep[s].x, view.sheep[s].y);
+    return d >= HerdGrid::kFar ? -1.0f : d;
+  });
+  loose_.clear();
+  for (const HerdSheep& h : view.sheep) {
+    if (h.penned || h.goal < 0 || h.state == kSheepStateSeized) continue;
+    Loose l;
+    l.sheep = h.sheep;
+    l.at = Vec2{h.x, h.y};
+    l.bound = l.at;
+    if (h.running()) {
+      const float a = static_cast<float>(h.sheep->direction) * kPi / 180;
+      const float ahead = std::fmin(h.sheep->speed / 10 * 30, kRunAhead);
+      l.bound = Vec2{h.x + std::cos(a) * ahead, h.y + std::sin(a) * ahead};
+    }
+    const float from = grid.SheepDistance(h.goal, view, l.bound.x, l.bound.y);
+    if (from <= 0 || from >= HerdGrid::kFar) continue;  // in its pen, or no way there
+    l.weight = h.spare ? kSpareWeight : 1.0f;
+    l.reacts = !h.running();
+    float raw[kHeadings];
+    for (int k = 0; k < kHeadings; ++k) {
+      const float to = grid.SheepRunEnd(h.goal, view, l.bound.x, l.bound.y,
+                                        static_cast<float>(k) * 2 * kPi / kHeadings, kRunLength);
+      raw[k] = std::fmax(-kMostGain, std::fmin(kMostGain, (from - to) / kRunLength));
+    }
+    for (int k = 0; k < kHeadings; ++k) {
+      float sum = 0;
+      for (int j = -kStray; j <= kStray; ++j) sum += raw[(k + j + kHeadings) % kHeadings];
+      l.gain[k] = sum / (2 * kStray + 1);
+    }
+    loose_.push_back(l);
+  }
+
+  // A tree or fence on the way of the most sheep is barked down first.
+  const Character* blocking = nullptr;
+  int most = 0;
+  std::vector<std::pair<const Character*, int>> counts;
+  for (const HerdSheep& h : view.sheep) {
+    if (h.penned || h.goal < 0 || h.spare) continue;
+    const Character* b = grid.BarkableOnSheepWay(h.goal, view, h.x, h.y);
+    if (!b) continue;
+    bool found = false;
+    for (auto& [c, n] : counts) {
+      if (c == b) {
+        ++n;
+        found = true;
+      }
+    }
+    if (!found) counts.emplace_back(b, 1);
+  }
+  for (const auto& [c, n] : counts) {
+    if (n > most) {
+      most = n;
+      blocking = c;
+    }
+  }
+  if (blocking) return Fell(*blocking, view, grid, "clear");
+
+  // While nothing threatens, the trees that can be barked down may hold a
+  // present: the nearest first.
+  if (!ThreatsAbout(view)) {
+    const Character* tree = nullptr;
+    float nearest = HerdGrid::kFar;
+    for (const Character* c : view.barkables) {
+      if (!dynamic_cast<const TreeCharacter*>(c)) continue;
+      const float d = grid.DogDistance(c->x, c->y + static_cast<float>(c->halfHeight) + 20);
+      const float d2 = grid.DogDistance(c->x, c->y - static_cast<float>(c->halfHeight) - 20);
+      if (std::fmin(d, d2) < nearest) {
+        nearest = std::fmin(d, d2);
+        tree = c;
+      }
+    }
+    if (tree && nearest < HerdGrid::kFar) return Fell(*tree, view, grid, "tree");
+  }
+
+  if (loose_.empty()) return HerdJob();
+  return Drive(view, grid);
+}

@@ -1,0 +1,488 @@
+#include "app/herd_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <queue>
+
+#include "level/bar_character.h"
+#include "level/character.h"
+#include "level/conditions.h"
+#include "level/dog_character.h"
+#include "level/fence_character.h"
+#include "level/map.h"
+#include "level/patch_characters.h"
+#include "level/sheep_character.h"
+
+namespace {
+
+constexpr float kDiagonal = 1.41421356f;
+// Extra pixels of way, per cell, through a fence or a tree still standing:
+// a fence takes seven barks, a tree three.
+constexpr float kFencePenalty = 90;
+constexpr float kTreePenalty = 35;
+// Sheep steer their look-ahead point off any scenery centre nearer than this.
+constexpr float kSheepShyReach = 64;
+constexpr float kSheepShyCost = 0.12f;
+// How slow ground is for sheep running from a bark and for the dog: the
+// ratio of the usual top speed to what a patch holds them to.
+constexpr float kSheepInSwamp = 3.0f;
+constexpr float kSheepInGrass = 1.9f;
+constexpr float kDogInPatch = 1.25f;
+// Pixels kept clear around scenery, so that a cell counted free really is.
+constexpr int kClearance = 2;
+// A running sheep jumps a bar from this near its centre (and within this
+// much above or below it).
+constexpr float kJumpReach = 90;
+constexpr float kJumpRows = 22;
+constexpr float kJumpCost = 30;
+// Steps of a guessed run, and how early in its run a sheep can still jump.
+constexpr float kRunStep = 5;
+constexpr float kJumpWindow = 30;
+
+}  // namespace
+
+float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+Vec2 Unit(Vec2 v) {
+  const float l = Length(v);
+  if (l < 1e-4f) return Vec2{};
+  return Vec2{v.x / l, v.y / l};
+}
+
+int HerdGrid::CellAt(float x, float y) const {
+  if (x < 0 || y < kTop) return -1;
+  const int i = static_cast<int>(x) / kCell, j = (static_cast<int>(y) - kTop) / kCell;
+  if (i >= kCols || j >= kRows) return -1;
+  return j * kCols + i;
+}
+
+Vec2 HerdGrid::Centre(int cell) const {
+  return Vec2{static_cast<float>((cell % kCols) * kCell + kCell / 2),
+              static_cast<float>(kTop + (cell / kCols) * kCell + kCell / 2)};
+}
+
+bool HerdGrid::DogCanStand(float x, float y) const {
+  const int c = CellAt(x, y);
+  return c >= 0 && !dogBlock_.empty() && dogBlock_[c] == 0;
+}
+
+bool HerdGrid::SheepCanStand(float x, float y) const {
+  const int c = CellAt(x, y);
+  return c >= 0 && !sheepBlock_.empty() && sheepBlock_[c] == 0;
+}
+
+namespace {
+int NearestFree(const HerdGrid& grid, const std::vector<unsigned char>& block, float x, float y, int reach) {
+  if (block.empty()) return -1;
+  const int ci = std::clamp(static_cast<int>(x) / HerdGrid::kCell, 0, HerdGrid::kCols - 1);
+  const int cj = std::clamp((static_cast<int>(y) - HerdGrid::kTop) / HerdGrid::kCell, 0, HerdGrid::kRows - 1);
+  int best = -1;
+  float bestD = HerdGrid::kFar;
+  for (int j = cj - reach; j <= cj + reach; ++j) {
+    for (int i = ci - reach; i <= ci + reach; ++i) {
+      if (i < 0 || j < 0 || i >= HerdGrid::kCols || j >= HerdGrid::kRows) continue;
+      const int c = j * HerdGrid::kCols + i;
+      if (block[c] != 0) continue;
+      const Vec2 m = grid.Centre(c);
+      const float d = (m.x - x) * (m.x - x) + (m.y - y) * (m.y - y);
+      if (d < bestD) {
+        bestD = d;
+        best = c;
+      }
+    }
+  }
+  return best;
+}
+}  // namespace
+
+int HerdGrid::NearestDogCell(float x, float y, int reach) const { return NearestFree(*this, dogBlock_, x, y, reach); }
+
+int HerdGrid::NearestSheepCell(float x, float y, int reach) const {
+  return NearestFree(*this, sheepBlock_, x, y, reach);
+}
+
+void HerdGrid::Update(const Map& map, const HerdView& view) {
+  // What the ground depends on: every piece of scenery and patch, and the
+  // sizes of the dog and the sheep.
+  std::vector<float> signature;
+  int sheepHalfW = 12, sheepHalfH = 10;
+  for (const HerdSheep& h : view.sheep) {
+    sheepHalfW = std::max(sheepHalfW, h.sheep->halfWidth);
+    sheepHalfH = std::max(sheepHalfH, h.sheep->halfHeight);
+  }
+  signature.push_back(static_cast<float>(sheepHalfW));
+  signature.push_back(static_cast<float>(sheepHalfH));
+  if (view.dog) {
+    signature.push_back(static_cast<float>(view.dog->halfWidth));
+    signature.push_back(static_cast<float>(view.dog->halfHeight));
+  }
+  for (Character* c : map.characters) {
+    const bool patch = dynamic_cast<const GrassCharacter*>(c) || dynamic_cast<const SwampCharacter*>(c);
+    if (c->group != kGroupScenery && !patch) continue;
+    signature.insert(signature.end(), {static_cast<float>(c->kindId), c->x, c->y, static_cast<float>(c->hitPoints)});
+  }
+  if (signature == signature_ && !dogBlock_.empty()) return;
+  signature_ = signature;
+  sheepFields_.clear();
+
+  const int dogHalfW = view.dog ? view.dog->halfWidth : 20, dogHalfH = view.dog ? view.dog->halfHeight : 11;
+  const int dogOffX = view.dog ? view.dog->boxOffsetX : 0, dogOffY = view.dog ? view.dog->boxOffsetY : 0;
+  dogBlock_.assign(kCells, 0);
+  sheepBlock_.assign(kCells, 0);
+  dogBarkable_.assign(kCells, -1);
+  sheepBarkable_.assign(kCells, -1);
+  dogCost_.assign(kCells, 1.0f);
+  sheepCost_.assign(kCells, 1.0f);
+  sheepShy_.assign(kCells, 0.0f);
+  barkables_ = view.barkables;
+  jumps_.clear();
+
+  const float sheepLeft = static_cast<float>(kPlayfieldLeft + kSheepEdgeMargin * sheepHalfW);
+  const float sheepRight = static_cast<float>(kPlayfieldLeft + kPlayfieldWidth - kSheepEdgeMargin * sheepHalfW);
+  const float sheepTop = static_cast<float>(kPlayfieldTop + kSheepEdgeMargin * sheepHalfH);
+  const float sheepBottom = static_cast<float>(kPlayfieldTop + kPlayfieldHeight - kSheepEdgeMargin * sheepHalfH);
+  for (int c = 0; c < kCells; ++c) {
+    const Vec2 m = Centre(c);
+    if (m.x < dogHalfW + 1 || m.x > kPlayfieldWidth - dogHalfW - 1 || m.y < kPlayfieldTop + dogHalfH + 1 ||
+        m.y > kPlayfieldTop + kPlayfieldHeight - dogHalfH - 1) {
+      dogBlock_[c] = 1;
+    }
+    if (m.x < sheepLeft + 1 || m.x > sheepRight - 1 || m.y < sheepTop + 1 || m.y > sheepBottom - 1) sheepBlock_[c] = 1;
+  }
+
+  // Marks the cells whose centre would put a box of half size (hw, hh),
+  // offset by (ox, oy), over `box`.
+  auto mark = [&](const Area& box, int hw, int hh, int ox, int oy, int barkable, std::vector<unsigned char>& block,
+                  std::vector<int>& owner) {
+    const float left = static_cast<float>(box.x - hw - ox - kClearance);
+    const float right = static_cast<float>(box.x + box.width + hw - ox + kClearance);
+    const float top = static_cast<float>(box.y - hh - oy - kClearance);
+    const float bottom = static_cast<float>(box.y + box.height + hh - oy + kClearance);
+    for (int c = 0; c < kCells; ++c) {
+      const Vec2 m = Centre(c);
+      if (m.x <= left || m.x >= right || m.y <= top || m.y >= bottom) continue;
+      if (barkable < 0) {
+        block[c] = 1;
+      } else if (block[c] == 0) {
+        block[c] = 2;
+        owner[c] = barkable;
+      }
+    }
+  };
+
+  for (Character* c : map.characters) {
+    if (dynamic_cast<const GrassCharacter*>(c) || dynamic_cast<const SwampCharacter*>(c)) {
+      const Character* patch = c;
+      // A patch holds back whoever has its centre in the box that starts at
+      // the patch's centre and is its half size.
+      const bool swamp = dynamic_cast<const SwampCharacter*>(c) != nullptr;
+      for (int cell = 0; cell < kCells; ++cell) {
+        const Vec2 m = Centre(cell);
+        const bool sheepIn = m.x > patch->x - sheepHalfW && m.x < patch->x + patch->halfWidth &&
+                             m.y > patch->y - sheepHalfH && m.y < patch->y + patch->halfHeight;
+        const bool dogIn = m.x > patch->x - dogHalfW && m.x < patch->x + patch->halfWidth &&
+                           m.y > patch->y - dogHalfH && m.y < patch->y + patch->halfHeight;
+        if (sheepIn) sheepCost_[cell] = std::max(sheepCost_[cell], swamp ? kSheepInSwamp : kSheepInGrass);
+        if (dogIn) dogCost_[cell] = std::max(dogCost_[cell], kDogInPatch);
+      }
+      continue;
+    }
+    if (c->group != kGroupScenery) continue;
+    int barkable = -1;
+    for (size_t i = 0; i < barkables_.size(); ++i) {
+      if (barkables_[i] == c) barkable = static_cast<int>(i);
+    }
+    const Area box = c->Box();
+    mark(box, dogHalfW, dogHalfH, dogOffX, dogOffY, barkable, dogBlock_, dogBarkable_);
+    mark(box, sheepHalfW, sheepHalfH, 0, 0, barkable, sheepBlock_, sheepBarkable_);
+    for (int cell = 0; cell < kCells; ++cell) {
+      const Vec2 m = Centre(cell);
+      const float d = Length(Vec2{m.x - c->x, m.y - c->y});
+      if (d < kSheepShyReach) sheepShy_[cell] += (kSheepShyReach - d) * kSheepShyCost;
+    }
+  }
+
+  // Bars: a sheep running from a bark near one, level with it, jumps it.
+  for (Character* c : map.characters) {
+    if (!dynamic_cast<const BarCharacter*>(c)) continue;
+    const Area box = c->Box();
+    for (int j = 0; j < kRows; ++j) {
+      const float cy = static_cast<float>(kTop + j * kCell + kCell / 2);
+      if (std::fabs(cy - c->y) >= kJumpRows) continue;
+      int from = -1, to = -1;
+      for (int i = (box.x - 1) / kCell; i >= 0 && i > (box.x - 1) / kCell - 5; --i) {
+        const int cell = j * kCols + i;
+        if (sheepBlock_[cell] == 0) {
+          from = cell;
+          break;
+        }
+      }
+      for (int i = (box.x + box.width) / kCell + 1; i < kCols && i < (box.x + box.width) / kCell + 6; ++i) {
+        const int cell = j * kCols + i;
+        if (sheepBlock_[cell] == 0) {
+          to = cell;
+          break;
+        }
+      }
+      if (from < 0 || to < 0) continue;
+      if (c->x - Centre(from).x > kJumpReach || Centre(to).x - c->x > kJumpReach) continue;
+      const float cost = Centre(to).x - Centre(from).x + kJumpCost;
+      jumps_.push_back({from, to, cost});
+      jumps_.push_back({to, from, cost});
+    }
+  }
+}
+
+void HerdGrid::Spread(std::vector<float>& dist, std::vector<int>* from, const std::vector<int>& sources,
+                      bool forSheep, const std::vector<float>* extra) const {
+  dist.assign(kCells, kFar);
+  if (from) from->assign(kCells, -1);
+  const std::vector<unsigned char>& block = forSheep ? sheepBlock_ : dogBlock_;
+  const std::vector<int>& owner = forSheep ? sheepBarkable_ : dogBarkable_;
+  const std::vector<float>& factor = forSheep ? sheepCost_ : dogCost_;
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  for (int s : sources) {
+    if (s < 0) continue;
+    dist[s] = 0;
+    open.push({0.0f, s});
+  }
+  auto enter = [&](int c, float step) {
+    float cost = step * factor[c];
+    if (forSheep) cost += sheepShy_[c] * step / kCell;
+    if (extra) cost += (*extra)[c] * step / kCell;
+    if (block[c] == 2) {
+      const bool fence = dynamic_cast<const FenceCharacter*>(barkables_[owner[c]]) != nullptr;
+      cost += (fence ? kFencePenalty : kTreePenalty) * step / kCell;
+    }
+    return cost;
+  };
+  static constexpr int kDi[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+  static constexpr int kDj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  while (!open.empty()) {
+    const auto [d, c] = open.top();
+    open.pop();
+    if (d > dist[c]) continue;
+    const int i = c % kCols, j = c / kCols;
+    for (int k = 0; k < 8; ++k) {
+      const int ni = i + kDi[k], nj = j + kDj[k];
+      if (ni < 0 || nj < 0 || ni >= kCols || nj >= kRows) continue;
+      const int n = nj * kCols + ni;
+      if (block[n] == 1) continue;
+      if (k >= 4 && (block[j * kCols + ni] == 1 || block[nj * kCols + i] == 1)) continue;
+      const float nd = d + enter(n, k >= 4 ? kCell * kDiagonal : static_cast<float>(kCell));
+      if (nd < dist[n]) {
+        dist[n] = nd;
+        if (from) (*from)[n] = c;
+        open.push({nd, n});
+      }
+    }
+    if (!forSheep) continue;
+    for (const Jump& jump : jumps_) {
+      if (jump.from != c) continue;
+      const float nd = d + jump.cost;
+      if (nd < dist[jump.to]) {
+        dist[jump.to] = nd;
+        open.push({nd, jump.to});
+      }
+    }
+  }
+}
+
+const HerdGrid::Field& HerdGrid::SheepField(int goal, const HerdView& view) {
+  const void* key = &view.goals[goal].condition->areas;
+  auto found = sheepFields_.find(key);
+  if (found != sheepFields_.end()) return found->second;
+  std::vector<int> sources;
+  // Cells well inside the pen, so that a sheep there is surely counted.
+  for (int shrink : {5, 0}) {
+    for (int c = 0; c < kCells; ++c) {
+      if (sheepBlock_[c] == 1) continue;
+      const Vec2 m = Centre(c);
+      for (const Area& a : view.goals[goal].condition->areas) {
+        Area inner{a.x + shrink, a.y + shrink, a.width - 2 * shrink, a.height - 2 * shrink};
+        if (InsideArea(inner, m.x, m.y)) {
+          sources.push_back(c);
+          break;
+        }
+      }
+    }
+    if (!sources.empty()) break;
+  }
+  Field& field = sheepFields_[key];
+  Spread(field.dist, nullptr, sources, true, nullptr);
+  return field;
+}
+
+std::vector<int> HerdGrid::Descend(const Field& field, int cell, int steps) const {
+  std::vector<int> way;
+  int c = cell;
+  for (int s = 0; s < steps && c >= 0 && field.dist[c] > 0; ++s) {
+    int best = -1;
+    float bestD = field.dist[c];
+    const int i = c % kCols, j = c / kCols;
+    for (int dj = -1; dj <= 1; ++dj) {
+      for (int di = -1; di <= 1; ++di) {
+        const int ni = i + di, nj = j + dj;
+        if ((di == 0 && dj == 0) || ni < 0 || nj < 0 || ni >= kCols || nj >= kRows) continue;
+        const int n = nj * kCols + ni;
+        if (field.dist[n] < bestD) {
+          bestD = field.dist[n];
+          best = n;
+        }
+      }
+    }
+    for (const Jump& jump : jumps_) {
+      if (jump.from == c && field.dist[jump.to] < bestD) {
+        bestD = field.dist[jump.to];
+        best = jump.to;
+      }
+    }
+    if (best < 0) break;
+    way.push_back(best);
+    c = best;
+  }
+  return way;
+}
+
+float HerdGrid::SheepDistance(int goal, const HerdView& view, float x, float y) {
+  const Field& field = SheepField(goal, view);
+  const int c = NearestSheepCell(x, y, 3);
+  if (c < 0 || field.dist[c] >= kFar) return kFar;
+  if (InsideGoal(view.goals[goal], x, y)) return 0;
+  return field.dist[c];
+}
+
+Vec2 HerdGrid::SheepWay(int goal, const HerdView& view, float x, float y) {
+  const Field& field = SheepField(goal, view);
+  const int c = NearestSheepCell(x, y, 3);
+  if (c < 0 || field.dist[c] >= kFar) return Vec2{};
+  if (field.dist[c] <= 0) {
+    // In a cell of the pen: on toward the middle of the cell, if not yet in.
+    if (InsideGoal(view.goals[goal], x, y)) return Vec2{};
+    const Vec2 m = Centre(c);
+    return Unit(Vec2{m.x - x, m.y - y});
+  }
+  const std::vector<int> way = Descend(field, c, 5);
+  if (way.empty()) return Vec2{};
+  const Vec2 m = Centre(way.back());
+  return Unit(Vec2{m.x - x, m.y - y});
+}
+
+float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, float heading, float run) {
+  const Field& field = SheepField(goal, view);
+  const float dx = std::cos(heading) * kRunStep, dy = std::sin(heading) * kRunStep;
+  float left = run;
+  bool jumped = false;
+  while (left > 0) {
+    if (InsideGoal(view.goals[goal], x, y)) return 0;
+    const int here = CellAt(x, y);
+    const auto freeAt = [&](float px, float py) {
+      const int c = CellAt(px, py);
+      return c >= 0 && sheepBlock_[c] == 0;
+    };
+    if (freeAt(x + dx, y + dy)) {
+      x += dx;
+      y += dy;
+    } else {
+      // A bar ahead, early in the run and level with it: over it.
+      bool over = false;
+      if (!jumped && run - left < kJumpWindow && here >= 0) {
+        for (const Jump& jump : jumps_) {
+          const Vec2 to = Centre(jump.to);
+          if (jump.from == here && (to.x - x) * dx > 0) {
+            x = to.x;
+            y = to.y;
+            over = jumped = true;
+            break;
+          }
+        }
+      }
+      if (!over) {
+        if (std::fabs(dx) > 0.5f && freeAt(x + dx, y)) {
+          x += dx;
+        } else if (std::fabs(dy) > 0.5f && freeAt(x, y + dy)) {
+          y += dy;
+        } else {
+          break;
+        }
+      }
+    }
+    left -= kRunStep * (here >= 0 ? sheepCost_[here] : 1.0f);
+  }
+  if (InsideGoal(view.goals[goal], x, y)) return 0;
+  const int c = NearestSheepCell(x, y, 2);
+  return c < 0 ? kFar : field.dist[c];
+}
+
+const Character* HerdGrid::BarkableOnSheepWay(int goal, const HerdView& view, float x, float y) {
+  const Field& field = SheepField(goal, view);
+  const int c = NearestSheepCell(x, y, 3);
+  if (c < 0 || field.dist[c] >= kFar) return nullptr;
+  for (int cell : Descend(field, c, 120)) {
+    if (sheepBlock_[cell] == 2) return barkables_[sheepBarkable_[cell]];
+  }
+  return nullptr;
+}
+
+void HerdGrid::PlanDog(float dogX, float dogY, const std::vector<float>& extra) {
+  dogExtra_ = extra;
+  dogSource_ = NearestDogCell(dogX, dogY, 3);
+  if (dogSource_ < 0) {
+    // Standing where the grid thinks it cannot (right against something):
+    // the nearest cell that is only held by a tree or fence, or any.
+    dogSource_ = CellAt(dogX, dogY);
+  }
+  Spread(dogDist_, &dogFrom_, {dogSource_}, false, &dogExtra_);
+}
+
+float HerdGrid::DogDistance(float x, float y) const {
+  const int c = NearestDogCell(x, y, 2);
+  if (c < 0 || dogDist_.empty()) return kFar;
+  return dogDist_[c];
+}
+
+bool HerdGrid::DogLineClear(Vec2 a, Vec2 b, float extraLimit) const {
+  const float l = Length(Vec2{b.x - a.x, b.y - a.y});
+  const int n = static_cast<int>(l / 4) + 1;
+  for (int k = 1; k <= n; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(n);
+    const int c = CellAt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    if (c < 0 || dogBlock_[c] != 0) return false;
+    if (!dogExtra_.empty() && dogExtra_[c] > extraLimit + 0.5f) return false;
+  }
+  return true;
+}
+
+Vec2 HerdGrid::DogWaypoint(float dogX, float dogY, float x, float y) const {
+  const Vec2 dog{dogX, dogY}, goal{x, y};
+  const int t = NearestDogCell(x, y, 3);
+  if (t < 0 || dogDist_.empty() || dogDist_[t] >= kFar) return goal;
+  std::vector<int> way;
+  for (int c = t; c >= 0 && c != dogSource_; c = dogFrom_[c]) way.push_back(c);
+  std::reverse(way.begin(), way.end());
+  if (way.empty()) return goal;
+  // The farthest point of the way (within a dozen cells) that a straight
+  // run reaches without cutting through what the way goes round.
+  float extraLimit = dogSource_ >= 0 && !dogExtra_.empty() ? dogExtra_[dogSource_] : 0;
+  Vec2 aim = Centre(way.front());
+  const size_t reach = std::min<size_t>(way.size(), 12);
+  for (size_t k = 0; k < reach; ++k) {
+    if (!dogExtra_.empty()) extraLimit = std::max(extraLimit, dogExtra_[way[k]]);
+    const bool last = k + 1 == way.size();
+    const Vec2 point = last && DogCanStand(x, y) ? goal : Centre(way[k]);
+    if (DogLineClear(dog, point, extraLimit)) aim = point;
+  }
+  return aim;
+}
+
+const Character* HerdGrid::BarkableOnDogWay(float x, float y) const {
+  const int t = NearestDogCell(x, y, 3);
+  if (t < 0 || dogDist_.empty() || dogDist_[t] >= kFar) return nullptr;
+  const Character* found = nullptr;
+  for (int c = t; c >= 0 && c != dogSource_; c = dogFrom_[c]) {
+    if (dogBlock_[c] == 2) found = barkables_[dogBarkable_[c]];
+  }
+  return found;
+}

@@ -1,0 +1,103 @@
+// The built-in herder's picture of the ground: a grid of 10-pixel cells over
+// the playfield that says where the dog and the sheep can stand, what slows
+// them, where a running sheep can jump a bar, and the shortest ways (to a pen
+// for sheep, from the dog to anywhere), with trees and fences counted as ways
+// that barks must open first.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "app/herd_view.h"
+
+class Map;
+class Character;
+
+struct Vec2 {
+  float x = 0, y = 0;
+};
+
+float Length(Vec2 v);
+Vec2 Unit(Vec2 v);  // zero stays zero
+
+class HerdGrid {
+ public:
+  static constexpr int kCell = 10;
+  static constexpr int kCols = 80;
+  static constexpr int kRows = 41;
+  static constexpr int kCells = kCols * kRows;
+  static constexpr int kTop = 188;
+  static constexpr float kFar = 1e9f;
+
+  // Rebuilds the ground when its scenery changed since the last frame (a
+  // tree fell, a fence broke); the ways of the sheep are then worked out
+  // again when next asked for.
+  void Update(const Map& map, const HerdView& view);
+
+  int CellAt(float x, float y) const;  // -1 off the playfield
+  Vec2 Centre(int cell) const;
+  bool DogCanStand(float x, float y) const;
+  bool SheepCanStand(float x, float y) const;
+  // The cell nearest to (x, y) where the dog (or a sheep) can stand, within
+  // `reach` cells; -1 for none.
+  int NearestDogCell(float x, float y, int reach) const;
+  int NearestSheepCell(float x, float y, int reach) const;
+
+  // How far a sheep at (x, y) has to go to the pen (pixels, slow ground and
+  // trees and fences in the way counting extra); kFar without a way.
+  float SheepDistance(int goal, const HerdView& view, float x, float y);
+  // The way a sheep at (x, y) should go toward the pen: a unit vector, zero
+  // once it is in or when there is no way.
+  Vec2 SheepWay(int goal, const HerdView& view, float x, float y);
+  // How far from the pen a sheep at (x, y) ends up after a run of `run`
+  // pixels toward `heading` (radians): it slides along what blocks it, jumps
+  // a bar early in its run, is held back by slow ground and stops once in
+  // the pen.  kFar if it ends where there is no way.
+  float SheepRunEnd(int goal, const HerdView& view, float x, float y, float heading, float run);
+  // The tree or fence on the sheep's way from (x, y) to the pen, or none.
+  const Character* BarkableOnSheepWay(int goal, const HerdView& view, float x, float y);
+
+  // Works out the dog's ways from where it stands, with `extra` (per cell,
+  // in pixels of running) for ground it should keep off.
+  void PlanDog(float dogX, float dogY, const std::vector<float>& extra);
+  // The length of the dog's way to (x, y); kFar without one.
+  float DogDistance(float x, float y) const;
+  // The point to run at now on the way to (x, y): the farthest point of the
+  // way that can be run at in a straight line.
+  Vec2 DogWaypoint(float dogX, float dogY, float x, float y) const;
+  // The tree or fence the dog's way to (x, y) goes through, or none.
+  const Character* BarkableOnDogWay(float x, float y) const;
+
+  // The sheep's way toward a pen is cut where only a jump can take it.
+  bool HasBars() const { return !jumps_.empty(); }
+
+ private:
+  struct Jump {
+    int from, to;
+    float cost;
+  };
+  struct Field {
+    std::vector<float> dist;
+  };
+  // Fills `dist` from `sources` (and `from` with each cell's predecessor).
+  void Spread(std::vector<float>& dist, std::vector<int>* from, const std::vector<int>& sources,
+              bool forSheep, const std::vector<float>* extra) const;
+  const Field& SheepField(int goal, const HerdView& view);
+  // The cells of the way down the field from `cell`, up to `steps` of them.
+  std::vector<int> Descend(const Field& field, int cell, int steps) const;
+  bool DogLineClear(Vec2 a, Vec2 b, float extraLimit) const;
+
+  std::vector<float> signature_;
+  // Per cell: 0 free, 1 blocked for good, 2 blocked by a tree or fence.
+  std::vector<unsigned char> dogBlock_, sheepBlock_;
+  std::vector<int> dogBarkable_, sheepBarkable_;  // index into barkables_, -1
+  std::vector<float> dogCost_, sheepCost_;        // per-cell factor of slow ground
+  std::vector<float> sheepShy_;                   // sheep keep off scenery: extra per cell
+  std::vector<const Character*> barkables_;
+  std::vector<Jump> jumps_;
+  std::map<const void*, Field> sheepFields_;  // by the pen's areas
+  std::vector<float> dogDist_;
+  std::vector<int> dogFrom_;
+  std::vector<float> dogExtra_;
+  int dogSource_ = -1;
+};
