@@ -28,14 +28,23 @@ constexpr float kKnot = 90;
 // A new spot must be this much better to be taken over the one the dog is
 // making for.
 constexpr float kSwitchFactor = 1.3f;
-// Close enough to the spot to bark from it.
+// Close enough to the spot to bark from it.  On the way, a bark that brings
+// the sheep this much on (in hundreds of pixels), and nearly as much as one
+// from the spot, is given at once; at the spot any gain will do.
 constexpr float kAtSpot = 12;
+constexpr float kWorthABark = 0.5f;
+constexpr float kNearlyAsGood = 0.8f;
+constexpr float kSomeGain = 0.02f;
 // A running sheep's run is guessed to end this far on, at most.
 constexpr float kRunAhead = 45;
 // A run can bring a sheep at most this much on, or set it back.
 constexpr float kMostGain = 1.5f;
 // Barks are started this far inside the reach.
 constexpr float kReachMargin = 8;
+// Spots farther than the guard allows are worth this share; the dog makes
+// for the guarded sheep once it is this much inside the allowed distance.
+constexpr float kUnguardedShare = 0.05f;
+constexpr float kGuardSlack = 10;
 // Spares are brought along for a quarter of the worth of a needed sheep.
 constexpr float kSpareWeight = 0.25f;
 
@@ -112,7 +121,10 @@ float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
   if (!grid.DogCanStand(at.x, at.y)) return -1;
   const float run = grid.DogDistance(at.x, at.y);
   if (run >= HerdGrid::kFar) return -1;
-  return BarkGain(at, false) * 100 / (run / kDogPace + kBarkTicks);
+  const float rate = BarkGain(at, false) * 100 / (run / kDogPace + kBarkTicks);
+  // Away from a sheep it guards, the dog only goes for much more.
+  if (guard_ && Distance(at, *guard_) > guardRadius_) return rate * kUnguardedShare;
+  return rate;
 }
 
 HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const HerdGrid& grid,
@@ -156,6 +168,7 @@ HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const
 }
 
 HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
+  if (loose_.empty()) return HerdJob();
   const DogCharacter& dog = *view.dog;
   // Every spot behind every sheep, rated by how much its bark brings on
   // for the time it takes to get there and bark.
@@ -201,13 +214,15 @@ HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
   const Vec2 dogAt{dog.x, dog.y};
   const float now = BarkGain(dogAt, true);
   const float there = BarkGain(bestAt, true);
-  job.bark = (now >= 0.5f && now >= 0.8f * there) || (Distance(dogAt, bestAt) < kAtSpot && now >= 0.2f);
+  job.bark = (now >= kWorthABark && now >= kNearlyAsGood * there) || (Distance(dogAt, bestAt) < kAtSpot && now > kSomeGain);
   return job;
 }
 
-HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid) {
+HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, float guardRadius) {
   if (!view.dog) return HerdJob();
   reach_ = static_cast<float>(view.dog->barkRadius);
+  guard_ = guard;
+  guardRadius_ = guardRadius;
   AssignGoals(view, [&](int s, int g) {
     const float d = grid.SheepDistance(g, view, view.sheep[s].x, view.sheep[s].y);
     return d >= HerdGrid::kFar ? -1.0f : d;
@@ -269,7 +284,7 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid) {
 
   // While nothing threatens, the trees that can be barked down may hold a
   // present: the nearest first.
-  if (!ThreatsAbout(view)) {
+  if (!ThreatsAbout(view) && !guard) {
     const Character* tree = nullptr;
     float nearest = HerdGrid::kFar;
     for (const Character* c : view.barkables) {
@@ -284,6 +299,17 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid) {
     if (tree && nearest < HerdGrid::kFar) return Fell(*tree, view, grid, "tree");
   }
 
-  if (loose_.empty()) return HerdJob();
-  return Drive(view, grid);
+  HerdJob job = Drive(view, grid);
+  const Vec2 dogAt{view.dog->x, view.dog->y};
+  if (guard && (!job.active || Distance(Vec2{job.x, job.y}, *guard) > guardRadius) &&
+      Distance(dogAt, *guard) > guardRadius - kGuardSlack) {
+    // Nothing worth doing near the guarded sheep: up to it.
+    job = HerdJob();
+    job.what = "guard";
+    job.active = true;
+    job.x = guard->x;
+    job.y = guard->y;
+    job.stopWithin = guardRadius - 2 * kGuardSlack;
+  }
+  return job;
 }

@@ -18,7 +18,8 @@ class FlockDriver {
  public:
   // Gives the sheep their pens (in `view`) and says what the dog does next
   // for them; an inactive job when no sheep needs the dog.
-  HerdJob Pick(HerdView& view, HerdGrid& grid);
+  // With a `guard`, the dog keeps within `guardRadius` of that point.
+  HerdJob Pick(HerdView& view, HerdGrid& grid, const Vec2* guard = nullptr, float guardRadius = 0);
   // Barking `obstacle` down: from the spot within reach that is quickest to
   // get to and scatters no sheep the wrong way (for a tree, above it where
   // a present it drops flies up into the dog).
@@ -59,5 +60,7 @@ class FlockDriver {
 
   std::vector<Loose> loose_;
   float reach_ = 100;
+  const Vec2* guard_ = nullptr;
+  float guardRadius_ = 0;
   Spot spot_;
 };

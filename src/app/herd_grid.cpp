@@ -39,6 +39,8 @@ constexpr float kJumpCost = 30;
 // Steps of a guessed run, and how early in its run a sheep can still jump.
 constexpr float kRunStep = 5;
 constexpr float kJumpWindow = 30;
+// Penned sheep are placed to this many pixels in telling whether they moved.
+constexpr int kPennedStep = 5;
 
 }  // namespace
 
@@ -106,10 +108,13 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
   // What the ground depends on: every piece of scenery and patch, and the
   // sizes of the dog and the sheep.
   std::vector<float> signature;
+  // The smallest breed's size: a way one breed can take is a way.
   int sheepHalfW = 12, sheepHalfH = 10;
+  bool sized = false;
   for (const HerdSheep& h : view.sheep) {
-    sheepHalfW = std::max(sheepHalfW, h.sheep->halfWidth);
-    sheepHalfH = std::max(sheepHalfH, h.sheep->halfHeight);
+    sheepHalfW = sized ? std::min(sheepHalfW, h.sheep->halfWidth) : h.sheep->halfWidth;
+    sheepHalfH = sized ? std::min(sheepHalfH, h.sheep->halfHeight) : h.sheep->halfHeight;
+    sized = true;
   }
   signature.push_back(static_cast<float>(sheepHalfW));
   signature.push_back(static_cast<float>(sheepHalfH));
@@ -122,14 +127,25 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
     if (c->group != kGroupScenery && !patch) continue;
     signature.insert(signature.end(), {static_cast<float>(c->kindId), c->x, c->y, static_cast<float>(c->hitPoints)});
   }
-  if (signature == signature_ && !dogBlock_.empty()) return;
+  // Penned sheep stand in the way of the others.
+  std::vector<int> penned;
+  for (const HerdSheep& h : view.sheep) {
+    if (!h.penned) continue;
+    penned.push_back(static_cast<int>(h.x) / kPennedStep);
+    penned.push_back(static_cast<int>(h.y) / kPennedStep);
+  }
+  if (signature == signature_ && !dogBlock_.empty()) {
+    if (penned != penned_) MarkPenned(view, penned);
+    return;
+  }
   signature_ = signature;
-  sheepFields_.clear();
 
+  sheepHalfW_ = sheepHalfW;
+  sheepHalfH_ = sheepHalfH;
   const int dogHalfW = view.dog ? view.dog->halfWidth : 20, dogHalfH = view.dog ? view.dog->halfHeight : 11;
   const int dogOffX = view.dog ? view.dog->boxOffsetX : 0, dogOffY = view.dog ? view.dog->boxOffsetY : 0;
   dogBlock_.assign(kCells, 0);
-  sheepBlock_.assign(kCells, 0);
+  sheepGround_.assign(kCells, 0);
   dogBarkable_.assign(kCells, -1);
   sheepBarkable_.assign(kCells, -1);
   dogCost_.assign(kCells, 1.0f);
@@ -148,7 +164,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
         m.y > kPlayfieldTop + kPlayfieldHeight - dogHalfH - 1) {
       dogBlock_[c] = 1;
     }
-    if (m.x < sheepLeft + 1 || m.x > sheepRight - 1 || m.y < sheepTop + 1 || m.y > sheepBottom - 1) sheepBlock_[c] = 1;
+    if (m.x < sheepLeft + 1 || m.x > sheepRight - 1 || m.y < sheepTop + 1 || m.y > sheepBottom - 1) sheepGround_[c] = 1;
   }
 
   // Marks the cells whose centre would put a box of half size (hw, hh),
@@ -195,7 +211,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
     }
     const Area box = c->Box();
     mark(box, dogHalfW, dogHalfH, dogOffX, dogOffY, barkable, dogBlock_, dogBarkable_);
-    mark(box, sheepHalfW, sheepHalfH, 0, 0, barkable, sheepBlock_, sheepBarkable_);
+    mark(box, sheepHalfW, sheepHalfH, 0, 0, barkable, sheepGround_, sheepBarkable_);
     for (int cell = 0; cell < kCells; ++cell) {
       const Vec2 m = Centre(cell);
       const float d = Length(Vec2{m.x - c->x, m.y - c->y});
@@ -213,14 +229,14 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
       int from = -1, to = -1;
       for (int i = (box.x - 1) / kCell; i >= 0 && i > (box.x - 1) / kCell - 5; --i) {
         const int cell = j * kCols + i;
-        if (sheepBlock_[cell] == 0) {
+        if (sheepGround_[cell] == 0) {
           from = cell;
           break;
         }
       }
       for (int i = (box.x + box.width) / kCell + 1; i < kCols && i < (box.x + box.width) / kCell + 6; ++i) {
         const int cell = j * kCols + i;
-        if (sheepBlock_[cell] == 0) {
+        if (sheepGround_[cell] == 0) {
           to = cell;
           break;
         }
@@ -230,6 +246,22 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
       const float cost = Centre(to).x - Centre(from).x + kJumpCost;
       jumps_.push_back({from, to, cost});
       jumps_.push_back({to, from, cost});
+    }
+  }
+  MarkPenned(view, penned);
+}
+
+void HerdGrid::MarkPenned(const HerdView& view, const std::vector<int>& penned) {
+  penned_ = penned;
+  sheepFields_.clear();
+  sheepBlock_ = sheepGround_;
+  for (const HerdSheep& h : view.sheep) {
+    if (!h.penned) continue;
+    const float reachX = static_cast<float>(h.sheep->halfWidth + sheepHalfW_);
+    const float reachY = static_cast<float>(h.sheep->halfHeight + sheepHalfH_);
+    for (int c = 0; c < kCells; ++c) {
+      const Vec2 m = Centre(c);
+      if (std::fabs(m.x - h.x) < reachX && std::fabs(m.y - h.y) < reachY) sheepBlock_[c] = 1;
     }
   }
 }

@@ -86,10 +86,16 @@ class HerdGrid {
   // The cells of the way down the field from `cell`, up to `steps` of them.
   std::vector<int> Descend(const Field& field, int cell, int steps) const;
   bool DogLineClear(Vec2 a, Vec2 b, float extraLimit) const;
+  // The sheep's ground with the penned sheep in the way; their places (in
+  // steps) in `penned`.
+  void MarkPenned(const HerdView& view, const std::vector<int>& penned);
 
   std::vector<float> signature_;
-  // Per cell: 0 free, 1 blocked for good, 2 blocked by a tree or fence.
-  std::vector<unsigned char> dogBlock_, sheepBlock_;
+  // Per cell: 0 free, 1 blocked for good, 2 blocked by a tree or fence (for
+  // sheep: on the ground alone, and with the penned sheep).
+  std::vector<unsigned char> dogBlock_, sheepGround_, sheepBlock_;
+  std::vector<int> penned_;
+  int sheepHalfW_ = 12, sheepHalfH_ = 9;
   std::vector<int> dogBarkable_, sheepBarkable_;  // index into barkables_, -1
   std::vector<float> dogCost_, sheepCost_;        // per-cell factor of slow ground
   std::vector<float> sheepShy_;                   // sheep keep off scenery: extra per cell

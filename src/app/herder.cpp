@@ -136,14 +136,19 @@ HerderKeys Herder::Decide(const Map& map) {
 
   HerdJob job = threats_.Pick(view, grid_);
   grid_.PlanDog(dog.x, dog.y, KeepOff(view, job.active && job.hurry));
-  if (!job.active) job = driver_.Pick(view, grid_);
+  if (!job.active) {
+    Vec2 guard;
+    float guardRadius = 0;
+    const bool guarding = threats_.Guard(view, guard, guardRadius);
+    job = driver_.Pick(view, grid_, guarding ? &guard : nullptr, guardRadius);
+  }
   // A tree or fence on the dog's own way is barked down on the way.
   if (job.active && !job.hurry) {
     if (const Character* obstacle = grid_.BarkableOnDogWay(job.x, job.y)) {
       job = driver_.Fell(*obstacle, view, grid_, "way");
     }
   }
-  doing_ = job.active ? job.what : "";
+  last_ = job;
   HerderKeys keys;
   if (job.active) keys = Steer(dog, job);
   lastX_ = dog.x;

@@ -27,8 +27,9 @@ class Herder {
  public:
   // The keys for this frame of play.
   HerderKeys Decide(const Map& map);
-  // What the dog was about in the last frame ("drive", "rescue", ...).
-  const char* Doing() const { return doing_; }
+  // What the dog was about in the last frame ("drive", "rescue", ...), and
+  // where it was going.
+  const HerdJob& LastJob() const { return last_; }
 
  private:
   // Per cell, how much the dog should keep off: loose sheep it would
@@ -43,7 +44,7 @@ class Herder {
   HerdGrid grid_;
   ThreatWatch threats_;
   FlockDriver driver_;
-  const char* doing_ = "";
+  HerdJob last_;
   bool barkHeld_ = false;  // the action button is down this frame
   float lastX_ = 0, lastY_ = 0;
   bool seen_ = false;

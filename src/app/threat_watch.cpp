@@ -6,17 +6,53 @@
 #include "level/bandit_character.h"
 #include "level/character.h"
 #include "level/dog_character.h"
+#include "level/eagle_character.h"
 #include "level/sheep_character.h"
 #include "level/wolf_character.h"
 
 namespace {
 
+// The half size of the square the eagle grabs in, round where it ends its
+// swoop.
+constexpr float kGrabHalf = 24;
 // The dog's running pace in pixels per tick, at the slowest upgrade.
 constexpr float kDogPace = 1.9f;
 // The eagle swoops this long after its shadow froze a sheep, and a saved
 // sheep needs about this long to run out from under it.
 constexpr float kSwoopTicks = 100;
 constexpr float kGetAwayTicks = 30;
+// The eagle grabs a sheep whose box meets a square of this half size round
+// where it ends its swoop (plus the sheep's own half size); a sheep scared
+// now runs about this far before the swoop ends.
+constexpr float kCatchReach = 24 + 14;
+constexpr float kRunToCatch = 90;
+// A scared sheep gets going at about this pace (pixels per tick, after a
+// start that costs it this many pixels), and strays up to this far (radians)
+// from straight away from the dog.
+constexpr float kFleePace = 1.5f;
+constexpr float kFleeStart = 11;
+constexpr float kStray = 0.35f;
+constexpr float kStep = 4;
+// In rating a spot to bark from: what sending another sheep in under the
+// eagle costs, what each tick of running to it costs, how much better a
+// spot must be to run there instead of barking at once, the ticks the dog
+// needs to get going, and the ticks before the grab when it barks anyway.
+constexpr float kSendInCost = 0.5f;
+constexpr float kRunCost = 0.002f;
+constexpr float kBetterSpot = 0.3f;
+constexpr float kStartTicks = 8;
+constexpr float kLastMoment = 45;
+// A sheep this near the grab (beyond touching it) is sent off too; a frozen
+// sheep this far to the side of a swooping eagle is its sheep.
+constexpr float kGrabMargin = 6;
+constexpr float kSwoopReach = 100;
+// A sheep this near the eagle's strike is guarded; the dog keeps this much
+// inside its reach of it.
+constexpr float kEagleWatch = 130;
+constexpr float kStrikeQuarter = 12;
+constexpr float kGuardMargin = 25;
+// A wolf this much beyond the guard's reach is let be while guarding.
+constexpr float kWolfNearGuard = 60;
 // Barks are started this far inside the reach, as what is barked at moves.
 constexpr float kReachMargin = 8;
 // A wolf below this line is out of reach of barks; a carrying bandit this
@@ -49,46 +85,171 @@ HerdJob RunAndBark(const char* what, Vec2 at, bool barkNow, bool hurry) {
 
 }  // namespace
 
-HerdJob ThreatWatch::Rescue(const HerdView& view, bool onlyInTime) {
-  const DogCharacter& dog = *view.dog;
-  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
-  const HerdSheep* best = nullptr;
-  float bestLeft = 1e9f;
-  for (const HerdSheep& h : view.sheep) {
-    if (h.state != kSheepStateSeized) continue;
-    float since = view.clock;
-    bool known = false;
-    for (const auto& [sheep, t] : frozenSince_) {
-      if (sheep == h.sheep) {
-        since = t;
-        known = true;
+void ThreatWatch::WatchSwoops(const HerdView& view) {
+  swoops_.erase(std::remove_if(swoops_.begin(), swoops_.end(),
+                               [&](const Swoop& w) {
+                                 for (const EagleCharacter* e : view.eagles) {
+                                   if (e == w.eagle && e->state == kEagleStateSwooping) return false;
+                                 }
+                                 return true;
+                               }),
+                swoops_.end());
+  for (const EagleCharacter* e : view.eagles) {
+    if (e->state != kEagleStateSwooping) continue;
+    Swoop* swoop = nullptr;
+    for (Swoop& w : swoops_) {
+      if (w.eagle == e) swoop = &w;
+    }
+    if (!swoop) {
+      swoops_.push_back({e, view.clock, e->x, false, Vec2{e->x, e->y}});
+      swoop = &swoops_.back();
+    }
+    // The sheep it froze, frozen under its shadow: the grab comes above it.
+    if (!swoop->fromSheep) {
+      for (const HerdSheep& h : view.sheep) {
+        if (h.state == kSheepStateSeized && std::fabs(h.y - e->y) < 2 * kGrabHalf &&
+            std::fabs(h.x - e->x) < kSwoopReach) {
+          swoop->catchAt = Vec2{h.x, e->y};
+          swoop->fromSheep = true;
+        }
       }
     }
-    if (!known) frozenSince_.emplace_back(h.sheep, view.clock);
-    const float left = kSwoopTicks - (view.clock - since);
-    const float run = std::max(0.0f, Distance(dog.x, dog.y, h.x, h.y) - reach) / kDogPace;
-    if (onlyInTime && run > left - kGetAwayTicks) continue;
-    if (left < bestLeft) {
-      bestLeft = left;
-      best = &h;
+    if (!swoop->fromSheep) {
+      const float left = kSwoopTicks - (view.clock - swoop->since);
+      swoop->catchAt = Vec2{e->x + (e->x - swoop->lastX) * std::max(0.0f, left), e->y};
+    }
+    swoop->lastX = e->x;
+  }
+}
+
+HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onlyInTime) {
+  const DogCharacter& dog = *view.dog;
+  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  // The sheep under the swoop that ends soonest and can still be saved.
+  const Swoop* best = nullptr;
+  const HerdSheep* bestSheep = nullptr;
+  float bestLeft = 1e9f;
+  for (const Swoop& w : swoops_) {
+    const float left = kSwoopTicks - (view.clock - w.since);
+    for (const HerdSheep& h : view.sheep) {
+      if (h.running() || !UnderGrab(h, w.catchAt, kGrabMargin)) continue;
+      const float run = std::max(0.0f, Distance(dog.x, dog.y, h.x, h.y) - reach) / kDogPace;
+      if (onlyInTime && run > left - kGetAwayTicks) continue;
+      if (left < bestLeft || (left == bestLeft && h.state == kSheepStateSeized)) {
+        bestLeft = left;
+        best = &w;
+        bestSheep = &h;
+      }
     }
   }
-  // Forget the sheep that are no longer frozen.
-  frozenSince_.erase(std::remove_if(frozenSince_.begin(), frozenSince_.end(),
-                                    [&](const auto& entry) {
-                                      for (const HerdSheep& h : view.sheep) {
-                                        if (h.sheep == entry.first && h.state == kSheepStateSeized) return false;
-                                      }
-                                      return true;
-                                    }),
-                     frozenSince_.end());
   if (!best) return HerdJob();
   // A bark going on already reaches it: it is saved.
-  if (dog.barkTimer > 0 && Distance(dog.x, dog.y, best->x, best->y) < static_cast<float>(dog.barkRadius)) {
+  if (dog.barkTimer > 0 && Distance(dog.x, dog.y, bestSheep->x, bestSheep->y) < static_cast<float>(dog.barkRadius)) {
     return RunAndBark("rescue", Vec2{dog.x, dog.y}, false, true);
   }
-  const bool inReach = Distance(dog.x, dog.y, best->x, best->y) < reach;
-  return RunAndBark("rescue", Vec2{best->x, best->y}, inReach, true);
+  // The spot to bark from: where the sheep's run takes it out from under the
+  // eagle in the time left, sends no other sheep in under it, and is
+  // quickest to reach.  Where the dog stands counts too.
+  const Vec2 dogAt{dog.x, dog.y};
+  const Vec2 sheepAt{bestSheep->x, bestSheep->y};
+  auto value = [&](Vec2 from, float run) {
+    float v = 0;
+    for (const HerdSheep& h : view.sheep) {
+      if (h.running()) continue;
+      if (UnderGrab(h, best->catchAt, kGrabMargin)) {
+        if (Distance(from.x, from.y, h.x, h.y) < reach) {
+          v += EscapeShare(view, grid, h, best->catchAt, from, kFleePace * (bestLeft - run) - kFleeStart);
+        }
+        continue;
+      }
+      const float d = Distance(from.x, from.y, h.x, h.y);
+      if (d >= static_cast<float>(dog.barkRadius) || d < 1) continue;
+      const Vec2 away{(h.x - from.x) / d, (h.y - from.y) / d};
+      for (float t = 0; t <= kRunToCatch; t += 5) {
+        if (std::fabs(h.x + away.x * t - best->catchAt.x) < kCatchReach &&
+            std::fabs(h.y + away.y * t - best->catchAt.y) < kCatchReach) {
+          v -= kSendInCost;
+          break;
+        }
+      }
+    }
+    return v - run * kRunCost;
+  };
+  const bool inReach = Distance(dog.x, dog.y, sheepAt.x, sheepAt.y) < reach;
+  const float here = inReach ? value(dogAt, 0) : -1e9f;
+  Vec2 spot = sheepAt;
+  float spotValue = -1e9f;
+  for (float r : {45.0f, 70.0f, reach - 4}) {
+    for (int a = 0; a < 360; a += 20) {
+      const float rad = static_cast<float>(a) * 3.14159265f / 180;
+      const Vec2 at{sheepAt.x + std::cos(rad) * r, sheepAt.y + std::sin(rad) * r};
+      if (!grid.DogCanStand(at.x, at.y)) continue;
+      const float way = grid.DogDistance(at.x, at.y);
+      if (way >= HerdGrid::kFar) continue;
+      const float v = value(at, way / kDogPace + kStartTicks);
+      if (v > spotValue) {
+        spotValue = v;
+        spot = at;
+      }
+    }
+  }
+  const bool bark = inReach && (here >= spotValue - kBetterSpot || Distance(dog.x, dog.y, spot.x, spot.y) < 10 ||
+                                bestLeft < kLastMoment);
+  return RunAndBark("rescue", spot, bark, true);
+}
+
+float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const HerdSheep& sheep, Vec2 catchAt,
+                               Vec2 from, float run) const {
+  if (run <= 0) return 0;
+  const HerdGoal* pen = nullptr;
+  for (const HerdGoal& g : view.goals) {
+    if (sheep.penned && g.kind == sheep.kind && InsideGoal(g, sheep.x, sheep.y)) pen = &g;
+  }
+  const float hw = static_cast<float>(sheep.sheep->halfWidth), hh = static_cast<float>(sheep.sheep->halfHeight);
+  auto free = [&](float x, float y) {
+    if (!grid.SheepCanStand(x, y)) return false;
+    if (pen && !InsideGoal(*pen, x, y)) return false;
+    for (const HerdSheep& o : view.sheep) {
+      if (o.sheep == sheep.sheep) continue;
+      if (std::fabs(o.x - x) < hw + static_cast<float>(o.sheep->halfWidth) &&
+          std::fabs(o.y - y) < hh + static_cast<float>(o.sheep->halfHeight)) {
+        // Only what it runs into stops it, not what it already touches.
+        if (std::fabs(o.x - sheep.x) >= hw + static_cast<float>(o.sheep->halfWidth) ||
+            std::fabs(o.y - sheep.y) >= hh + static_cast<float>(o.sheep->halfHeight)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  auto out = [&](float x, float y) {
+    return std::fabs(x - catchAt.x) >= kGrabHalf + hw || std::fabs(y - catchAt.y) >= kGrabHalf + hh;
+  };
+  const float base = std::atan2(sheep.y - from.y, sheep.x - from.x);
+  int escaped = 0;
+  for (float stray : {-kStray, 0.0f, kStray}) {
+    const float dx = std::cos(base + stray) * kStep, dy = std::sin(base + stray) * kStep;
+    float x = sheep.x, y = sheep.y;
+    for (float gone = 0; gone < run && !out(x, y); gone += kStep) {
+      if (free(x + dx, y + dy)) {
+        x += dx;
+        y += dy;
+      } else if (free(x + dx, y)) {
+        x += dx;
+      } else if (free(x, y + dy)) {
+        y += dy;
+      } else {
+        break;
+      }
+    }
+    if (out(x, y)) ++escaped;
+  }
+  return static_cast<float>(escaped) / 3;
+}
+
+bool ThreatWatch::UnderGrab(const HerdSheep& h, Vec2 catchAt, float margin) {
+  return std::fabs(h.x - catchAt.x) < kGrabHalf + static_cast<float>(h.sheep->halfWidth) + margin &&
+         std::fabs(h.y - catchAt.y) < kGrabHalf + static_cast<float>(h.sheep->halfHeight) + margin;
 }
 
 HerdJob ThreatWatch::ChaseCarrier(const HerdView& view) {
@@ -157,7 +318,7 @@ HerdJob ThreatWatch::TakePowerup(const HerdView& view, const HerdGrid& grid) {
   return RunAndBark("powerup", at, false, false);
 }
 
-HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid) {
+HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid, const Vec2* guard, float radius) {
   const DogCharacter& dog = *view.dog;
   const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
   const WolfCharacter* best = nullptr;
@@ -166,6 +327,7 @@ HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid) {
     // Stunned, recovering or running off: barks do nothing to it now.
     if (w->state >= kWolfStateStunned) continue;
     if (w->y >= kWolfBarkLine - static_cast<float>(w->halfHeight)) continue;
+    if (guard && Distance(guard->x, guard->y, w->x, w->y) > radius + kWolfNearGuard) continue;
     const float d = Distance(dog.x, dog.y, w->x, w->y);
     if (d < bestD) {
       bestD = d;
@@ -182,15 +344,45 @@ HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid) {
     const int c = grid.NearestDogCell(at.x, at.y, 4);
     if (c >= 0) at = grid.Centre(c);
   }
-  return RunAndBark("wolf", at, inReach, false);
+  return RunAndBark("wolf", at, inReach, true);
+}
+
+bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius) const {
+  if (!view.dog) return false;
+  float nearest = kEagleWatch;
+  bool found = false;
+  for (const EagleCharacter* e : view.eagles) {
+    if (e->state != kEagleStateCircling && e->state != kEagleStateReentering) continue;
+    // It strikes with the upper left quarter of its shadow.
+    const float sx = e->x - kStrikeQuarter, sy = e->y - kStrikeQuarter;
+    for (const HerdSheep& h : view.sheep) {
+      if (h.state == kSheepStateSeized) continue;
+      const float d = Distance(sx, sy, h.x, h.y);
+      if (d < nearest) {
+        nearest = d;
+        at = Vec2{h.x, h.y};
+        found = true;
+      }
+    }
+  }
+  radius = static_cast<float>(view.dog->barkRadius) - kGuardMargin;
+  return found;
 }
 
 HerdJob ThreatWatch::Pick(const HerdView& view, const HerdGrid& grid) {
   if (!view.dog) return HerdJob();
-  HerdJob job = Rescue(view, true);
+  WatchSwoops(view);
+  HerdJob job = Rescue(view, grid, true);
   if (!job.active) job = ChaseCarrier(view);
-  if (!job.active) job = Rescue(view, false);
+  if (!job.active) job = Rescue(view, grid, false);
   if (!job.active) job = TakePowerup(view, grid);
-  if (!job.active) job = HarassWolf(view, grid);
+  if (!job.active) {
+    // While the eagle's shadow draws near a sheep, the dog stays by it and
+    // lets a wolf farther off be.
+    Vec2 guard;
+    float radius = 0;
+    const bool guarding = Guard(view, guard, radius);
+    job = HarassWolf(view, grid, guarding ? &guard : nullptr, radius);
+  }
   return job;
 }

@@ -12,21 +12,45 @@
 
 class SheepCharacter;
 class Character;
+class EagleCharacter;
 
 class ThreatWatch {
  public:
   // The job for the most pressing danger, or an inactive job when there is
   // none.
   HerdJob Pick(const HerdView& view, const HerdGrid& grid);
+  // Where the dog should stay near, and how near, while the eagle's shadow
+  // draws close to a sheep: near enough to bark the moment it freezes.
+  // False when no sheep needs guarding.
+  bool Guard(const HerdView& view, Vec2& at, float& radius) const;
 
  private:
-  HerdJob Rescue(const HerdView& view, bool onlyInTime);
+  HerdJob Rescue(const HerdView& view, const HerdGrid& grid, bool onlyInTime);
+  // The share of the runs (straight away from a bark at `from`, and 20
+  // degrees to either side) on which the sheep gets out from under the
+  // eagle's grab within `run` pixels: it slides along scenery, stops at
+  // other sheep and stays in the pen that holds it.
+  // The sheep's box is within `margin` of the eagle's grab at `catchAt`.
+  static bool UnderGrab(const HerdSheep& h, Vec2 catchAt, float margin);
+  float EscapeShare(const HerdView& view, const HerdGrid& grid, const HerdSheep& sheep, Vec2 catchAt, Vec2 from,
+                    float run) const;
   HerdJob ChaseCarrier(const HerdView& view);
   HerdJob TakePowerup(const HerdView& view, const HerdGrid& grid);
-  HerdJob HarassWolf(const HerdView& view, const HerdGrid& grid);
+  HerdJob HarassWolf(const HerdView& view, const HerdGrid& grid, const Vec2* guard, float radius);
 
-  // When each sheep in the eagle's grip was first seen frozen (level ticks).
-  std::vector<std::pair<const SheepCharacter*, float>> frozenSince_;
+  // An eagle swooping: since when (level ticks), where its shadow was last
+  // frame, and where it will grab when the swoop ends: level with its
+  // shadow, above the place of the sheep it froze (or, when that sheep has
+  // shaken it off, where its shadow's glide leads).
+  struct Swoop {
+    const EagleCharacter* eagle;
+    float since;
+    float lastX;
+    bool fromSheep;
+    Vec2 catchAt;
+  };
+  void WatchSwoops(const HerdView& view);
+  std::vector<Swoop> swoops_;
   // When each power-up was first seen, so that one out of reach is let be.
   std::vector<std::pair<const Character*, float>> powerupSince_;
 };

@@ -16,7 +16,7 @@
 // by itself).  It stops after N frames in any case (default 60000).  With
 // HERD_TRACE=N in the environment it prints, every N frames of play (500
 // for a value that is not a number), what the herder is about and where the
-// dog, the sheep and the predators are.
+// dog, the sheep and the predators are (with their states).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,12 @@
 #include "platform/headless_backend.h"
 #include "platform/input_script.h"
 #include "platform/services.h"
+#include "level/character_factory.h"
+#include "level/bandit_character.h"
+#include "level/eagle_character.h"
+#include "level/map.h"
+#include "level/sheep_character.h"
+#include "level/wolf_character.h"
 #include "screens/adventure.h"
 #include "screens/level_run.h"
 #include "screens/quest.h"
@@ -180,12 +186,16 @@ class Director {
       if (!counted_) {
         counted_ = true;
         ++levelsPlayed_;
+        std::printf("herd_script: %d of %d sheep lost in play\n", sheepAtStart_ - SheepOnLevel(), sheepAtStart_);
+        sheepAtStart_ = -1;
       }
       ReleaseAll(frame);
       return;
     }
     counted_ = false;
-    if (Adventure::FlowState != kFlowPlaying || !CurrentMap) return;
+    // The level runs already while play fades in: so does the herder.
+    if ((Adventure::FlowState != kFlowPlaying && Adventure::FlowState != kFlowFadingIn) || !CurrentMap) return;
+    if (sheepAtStart_ < 0) sheepAtStart_ = SheepOnLevel();
     if (VirtualPointer == 0) {
       // A click on a message's "OK" handed the dog to the mouse: a
       // direction key takes it back.
@@ -194,10 +204,14 @@ class Director {
       return;
     }
     if (trace_ && frame % traceEvery_ == 0) {
-      std::printf("frame %d [%s]:", frame, herder_.Doing());
+      const HerdJob& job = herder_.LastJob();
+      std::printf("frame %d [%s (%.0f,%.0f)%s]:", frame, job.what, job.x, job.y, job.bark ? " bark" : "");
       for (Character* c : CurrentMap->characters) {
-        if (c->group == 4 || c->group == 8 || c->group == 16 || c->group == 32 || c->kindId == 400)
-          std::printf(" %d(%.0f,%.0f)", c->kindId, c->x, c->y);
+        if (auto* s = dynamic_cast<SheepCharacter*>(c)) std::printf(" %d(%.0f,%.0f):%d", c->kindId, c->x, c->y, s->state);
+        if (c->group == kGroupDog) std::printf(" dog(%.0f,%.0f)", c->x, c->y);
+        if (auto* w = dynamic_cast<WolfCharacter*>(c)) std::printf(" wolf(%.0f,%.0f):%d", c->x, c->y, w->state);
+        if (auto* b = dynamic_cast<BanditCharacter*>(c)) std::printf(" bandit(%.0f,%.0f):%d", c->x, c->y, b->state);
+        if (auto* e = dynamic_cast<EagleCharacter*>(c)) std::printf(" eagle(%.0f,%.0f):%d", c->x, c->y, e->state);
       }
       std::printf("\n");
     }
@@ -207,6 +221,12 @@ class Director {
     Hold(frame, KeyCodeUp, keys.up);
     Hold(frame, KeyCodeDown, keys.down);
     Hold(frame, KeyCodeAction, keys.bark);
+  }
+
+  static int SheepOnLevel() {
+    int n = 0;
+    for (Character* c : CurrentMap->characters) n += IsSheepKind(c->kindId) ? 1 : 0;
+    return n;
   }
 
   void Hold(int frame, int key, bool down) {
@@ -232,6 +252,7 @@ class Director {
   int levelsPlayed_ = 0;
   int onMapAgain_ = 0;
   bool counted_ = false;
+  int sheepAtStart_ = -1;  // counted when play begins
   bool closed_ = false;
   int wait_ = 0;
   std::deque<Pending> pending_;
