@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/threat_watch.h"
 #include "level/bandit_character.h"
 #include "level/character.h"
 #include "level/dog_character.h"
@@ -123,7 +124,7 @@ float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
   if (run >= HerdGrid::kFar) return -1;
   const float rate = BarkGain(at, false) * 100 / (run / kDogPace + kBarkTicks);
   // Away from a sheep it guards, the dog only goes for much more.
-  if (guard_ && Distance(at, *guard_) > guardRadius_) return rate * kUnguardedShare;
+  if (guard_ && Distance(at, *guard_) > guardRadius_) return strictGuard_ ? -1 : rate * kUnguardedShare;
   return rate;
 }
 
@@ -218,11 +219,12 @@ HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
   return job;
 }
 
-HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, float guardRadius) {
+HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, float guardRadius, bool strictGuard) {
   if (!view.dog) return HerdJob();
   reach_ = static_cast<float>(view.dog->barkRadius);
   guard_ = guard;
   guardRadius_ = guardRadius;
+  strictGuard_ = strictGuard;
   AssignGoals(view, [&](int s, int g) {
     const float d = grid.SheepDistance(g, view, view.sheep[s].x, view.sheep[s].y);
     return d >= HerdGrid::kFar ? -1.0f : d;
@@ -301,6 +303,13 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
 
   HerdJob job = Drive(view, grid);
   const Vec2 dogAt{view.dog->x, view.dog->y};
+  // No bark that sends a sheep in under the eagle's strike, nor one that
+  // leaves the dog unable to bark for the sheep it guards for a while (a
+  // bark going on when that one freezes saves it at once).
+  if (job.bark && (ThreatWatch::SendsUnderEagle(view, dogAt) ||
+                   (guard && Distance(dogAt, *guard) > reach_ - kReachMargin))) {
+    job.bark = false;
+  }
   if (guard && (!job.active || Distance(Vec2{job.x, job.y}, *guard) > guardRadius) &&
       Distance(dogAt, *guard) > guardRadius - kGuardSlack) {
     // Nothing worth doing near the guarded sheep: up to it.

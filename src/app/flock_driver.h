@@ -19,7 +19,9 @@ class FlockDriver {
   // Gives the sheep their pens (in `view`) and says what the dog does next
   // for them; an inactive job when no sheep needs the dog.
   // With a `guard`, the dog keeps within `guardRadius` of that point.
-  HerdJob Pick(HerdView& view, HerdGrid& grid, const Vec2* guard = nullptr, float guardRadius = 0);
+  // A `strictGuard` allows no spot beyond it.
+  HerdJob Pick(HerdView& view, HerdGrid& grid, const Vec2* guard = nullptr, float guardRadius = 0,
+               bool strictGuard = false);
   // Barking `obstacle` down: from the spot within reach that is quickest to
   // get to and scatters no sheep the wrong way (for a tree, above it where
   // a present it drops flies up into the dog).
@@ -62,5 +64,6 @@ class FlockDriver {
   float reach_ = 100;
   const Vec2* guard_ = nullptr;
   float guardRadius_ = 0;
+  bool strictGuard_ = false;
   Spot spot_;
 };

@@ -13,6 +13,7 @@
 #include "level/map.h"
 #include "level/patch_characters.h"
 #include "level/sheep_character.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -31,14 +32,23 @@ constexpr float kSheepInGrass = 1.9f;
 constexpr float kDogInPatch = 1.25f;
 // Pixels kept clear around scenery, so that a cell counted free really is.
 constexpr int kClearance = 2;
-// A running sheep jumps a bar from this near its centre (and within this
-// much above or below it).
-constexpr float kJumpReach = 90;
+// A running sheep jumps a bar from nearer its centre than this (and less
+// than this much above or below it); the way across counts for sheep on
+// rows a little nearer.
+constexpr float kJumpReach = 96;
+constexpr float kJumpLevel = 28;
 constexpr float kJumpRows = 22;
 constexpr float kJumpCost = 30;
+// A sheep steers by a point this far ahead, pushed off scenery centres and
+// other sheep nearer than these.
+constexpr float kLookAhead = 32;
+constexpr float kSceneryPush = 64;
+constexpr float kSheepPush = 32;
 // Steps of a guessed run, and how early in its run a sheep can still jump.
 constexpr float kRunStep = 5;
 constexpr float kJumpWindow = 30;
+// A straight run is checked this far either side of its line.
+constexpr float kLineSlack = 5;
 // Penned sheep are placed to this many pixels in telling whether they moved.
 constexpr int kPennedStep = 5;
 
@@ -72,6 +82,11 @@ bool HerdGrid::DogCanStand(float x, float y) const {
 bool HerdGrid::SheepCanStand(float x, float y) const {
   const int c = CellAt(x, y);
   return c >= 0 && !sheepBlock_.empty() && sheepBlock_[c] == 0;
+}
+
+bool HerdGrid::SheepCanStandOnGround(float x, float y) const {
+  const int c = CellAt(x, y);
+  return c >= 0 && !sheepGround_.empty() && sheepGround_[c] == 0;
 }
 
 namespace {
@@ -153,6 +168,8 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
   sheepShy_.assign(kCells, 0.0f);
   barkables_ = view.barkables;
   jumps_.clear();
+  bars_.clear();
+  scenery_.clear();
 
   const float sheepLeft = static_cast<float>(kPlayfieldLeft + kSheepEdgeMargin * sheepHalfW);
   const float sheepRight = static_cast<float>(kPlayfieldLeft + kPlayfieldWidth - kSheepEdgeMargin * sheepHalfW);
@@ -210,6 +227,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
       if (barkables_[i] == c) barkable = static_cast<int>(i);
     }
     const Area box = c->Box();
+    scenery_.push_back(Vec2{static_cast<float>(TruncToInt(c->x)), static_cast<float>(TruncToInt(c->y))});
     mark(box, dogHalfW, dogHalfH, dogOffX, dogOffY, barkable, dogBlock_, dogBarkable_);
     mark(box, sheepHalfW, sheepHalfH, 0, 0, barkable, sheepGround_, sheepBarkable_);
     for (int cell = 0; cell < kCells; ++cell) {
@@ -222,6 +240,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
   // Bars: a sheep running from a bark near one, level with it, jumps it.
   for (Character* c : map.characters) {
     if (!dynamic_cast<const BarCharacter*>(c)) continue;
+    bars_.push_back(Vec2{c->x, c->y});
     const Area box = c->Box();
     for (int j = 0; j < kRows; ++j) {
       const float cy = static_cast<float>(kTop + j * kCell + kCell / 2);
@@ -242,7 +261,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
         }
       }
       if (from < 0 || to < 0) continue;
-      if (c->x - Centre(from).x > kJumpReach || Centre(to).x - c->x > kJumpReach) continue;
+      if (c->x - Centre(from).x > kJumpReach - 6 || Centre(to).x - c->x > kJumpReach - 6) continue;
       const float cost = Centre(to).x - Centre(from).x + kJumpCost;
       jumps_.push_back({from, to, cost});
       jumps_.push_back({to, from, cost});
@@ -402,46 +421,57 @@ Vec2 HerdGrid::SheepWay(int goal, const HerdView& view, float x, float y) {
   return Unit(Vec2{m.x - x, m.y - y});
 }
 
+Vec2 HerdGrid::Steered(Vec2 at, float heading, const std::vector<Vec2>* others) const {
+  Vec2 t{at.x + kLookAhead * std::cos(heading), at.y + kLookAhead * std::sin(heading)};
+  auto push = [&](Vec2 o, float radius) {
+    const float d = Length(Vec2{t.x - o.x, t.y - o.y});
+    if (d <= 0 || d >= radius) return;
+    t.x += (t.x - o.x) / d * (radius - d);
+    t.y += (t.y - o.y) / d * (radius - d);
+  };
+  for (const Vec2& o : scenery_) push(o, kSceneryPush);
+  if (others) {
+    for (const Vec2& o : *others) push(o, kSheepPush);
+  }
+  return Unit(Vec2{t.x - at.x, t.y - at.y});
+}
+
 float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, float heading, float run) {
   const Field& field = SheepField(goal, view);
-  const float dx = std::cos(heading) * kRunStep, dy = std::sin(heading) * kRunStep;
-  float left = run;
-  bool jumped = false;
-  while (left > 0) {
+  auto freeAt = [&](float px, float py) {
+    const int c = CellAt(px, py);
+    return c >= 0 && sheepBlock_[c] == 0;
+  };
+  Vec2 way{std::cos(heading), std::sin(heading)};
+  for (float gone = 0; gone < run;) {
     if (InsideGoal(view.goals[goal], x, y)) return 0;
-    const int here = CellAt(x, y);
-    const auto freeAt = [&](float px, float py) {
-      const int c = CellAt(px, py);
-      return c >= 0 && sheepBlock_[c] == 0;
-    };
-    if (freeAt(x + dx, y + dy)) {
-      x += dx;
-      y += dy;
-    } else {
-      // A bar ahead, early in the run and level with it: over it.
-      bool over = false;
-      if (!jumped && run - left < kJumpWindow && here >= 0) {
-        for (const Jump& jump : jumps_) {
-          const Vec2 to = Centre(jump.to);
-          if (jump.from == here && (to.x - x) * dx > 0) {
-            x = to.x;
-            y = to.y;
-            over = jumped = true;
-            break;
-          }
-        }
-      }
-      if (!over) {
-        if (std::fabs(dx) > 0.5f && freeAt(x + dx, y)) {
-          x += dx;
-        } else if (std::fabs(dy) > 0.5f && freeAt(x, y + dy)) {
-          y += dy;
-        } else {
+    // Early in its run, a sheep near a bar and level with it, heading its
+    // way, jumps it and lands as far beyond it (its run ends there).
+    if (gone < kJumpWindow) {
+      for (const Vec2& bar : bars_) {
+        if (Length(Vec2{x - bar.x, y - bar.y}) >= kJumpReach || std::fabs(y - bar.y) >= kJumpLevel) continue;
+        if ((x < bar.x && way.x > 0) || (x > bar.x && way.x < 0)) {
+          x = 2 * bar.x - x;
+          gone = run;
           break;
         }
       }
+      if (gone >= run) break;
     }
-    left -= kRunStep * (here >= 0 ? sheepCost_[here] : 1.0f);
+    way = Steered(Vec2{x, y}, heading, nullptr);
+    const float dx = way.x * kRunStep, dy = way.y * kRunStep;
+    const int here = CellAt(x, y);
+    if (freeAt(x + dx, y + dy)) {
+      x += dx;
+      y += dy;
+    } else if (std::fabs(dx) > 0.5f && freeAt(x + dx, y)) {
+      x += dx;
+    } else if (std::fabs(dy) > 0.5f && freeAt(x, y + dy)) {
+      y += dy;
+    } else {
+      break;
+    }
+    gone += kRunStep * (here >= 0 ? sheepCost_[here] : 1.0f);
   }
   if (InsideGoal(view.goals[goal], x, y)) return 0;
   const int c = NearestSheepCell(x, y, 2);
@@ -480,9 +510,16 @@ bool HerdGrid::DogLineClear(Vec2 a, Vec2 b, float extraLimit) const {
   const int n = static_cast<int>(l / 4) + 1;
   for (int k = 1; k <= n; ++k) {
     const float t = static_cast<float>(k) / static_cast<float>(n);
-    const int c = CellAt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    if (c < 0 || dogBlock_[c] != 0) return false;
-    if (!dogExtra_.empty() && dogExtra_[c] > extraLimit + 0.5f) return false;
+    const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+    // The cells round the point, not only its own: a point off its cell's
+    // centre may put the dog's box over what the next cell holds.
+    for (float ox : {-kLineSlack, kLineSlack}) {
+      for (float oy : {-kLineSlack, kLineSlack}) {
+        const int c = CellAt(x + ox, y + oy);
+        if (c < 0 || dogBlock_[c] != 0) return false;
+        if (!dogExtra_.empty() && dogExtra_[c] > extraLimit + 0.5f) return false;
+      }
+    }
   }
   return true;
 }

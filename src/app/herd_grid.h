@@ -38,6 +38,8 @@ class HerdGrid {
   Vec2 Centre(int cell) const;
   bool DogCanStand(float x, float y) const;
   bool SheepCanStand(float x, float y) const;
+  // The same, with no penned sheep in the way.
+  bool SheepCanStandOnGround(float x, float y) const;
   // The cell nearest to (x, y) where the dog (or a sheep) can stand, within
   // `reach` cells; -1 for none.
   int NearestDogCell(float x, float y, int reach) const;
@@ -50,10 +52,14 @@ class HerdGrid {
   // once it is in or when there is no way.
   Vec2 SheepWay(int goal, const HerdView& view, float x, float y);
   // How far from the pen a sheep at (x, y) ends up after a run of `run`
-  // pixels toward `heading` (radians): it slides along what blocks it, jumps
-  // a bar early in its run, is held back by slow ground and stops once in
-  // the pen.  kFar if it ends where there is no way.
+  // pixels toward `heading` (radians): it steers off what is near, slides
+  // along what blocks it, jumps a bar early in its run, is held back by slow
+  // ground and stops once in the pen.  kFar if it ends where there is no way.
   float SheepRunEnd(int goal, const HerdView& view, float x, float y, float heading, float run);
+  // The way a sheep at `at` meaning to go toward `heading` (radians) steers:
+  // its look-ahead point pushed off the scenery near it and off `others`
+  // (other sheep, if given).  A unit vector.
+  Vec2 Steered(Vec2 at, float heading, const std::vector<Vec2>* others) const;
   // The tree or fence on the sheep's way from (x, y) to the pen, or none.
   const Character* BarkableOnSheepWay(int goal, const HerdView& view, float x, float y);
 
@@ -101,6 +107,8 @@ class HerdGrid {
   std::vector<float> sheepShy_;                   // sheep keep off scenery: extra per cell
   std::vector<const Character*> barkables_;
   std::vector<Jump> jumps_;
+  std::vector<Vec2> scenery_;  // centres of what blocks, for the sheep's steering
+  std::vector<Vec2> bars_;
   std::map<const void*, Field> sheepFields_;  // by the pen's areas
   std::vector<float> dogDist_;
   std::vector<int> dogFrom_;

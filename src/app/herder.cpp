@@ -139,8 +139,9 @@ HerderKeys Herder::Decide(const Map& map) {
   if (!job.active) {
     Vec2 guard;
     float guardRadius = 0;
-    const bool guarding = threats_.Guard(view, guard, guardRadius);
-    job = driver_.Pick(view, grid_, guarding ? &guard : nullptr, guardRadius);
+    bool strict = false;
+    const bool guarding = threats_.Guard(view, guard, guardRadius, &strict);
+    job = driver_.Pick(view, grid_, guarding ? &guard : nullptr, guardRadius, strict);
   }
   // A tree or fence on the dog's own way is barked down on the way.
   if (job.active && !job.hurry) {

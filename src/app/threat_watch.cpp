@@ -39,7 +39,7 @@ constexpr float kStep = 4;
 // needs to get going, and the ticks before the grab when it barks anyway.
 constexpr float kSendInCost = 0.5f;
 constexpr float kRunCost = 0.002f;
-constexpr float kBetterSpot = 0.3f;
+constexpr float kBetterSpot = 0.05f;
 constexpr float kStartTicks = 8;
 constexpr float kLastMoment = 45;
 // A sheep this near the grab (beyond touching it) is sent off too; a frozen
@@ -51,6 +51,11 @@ constexpr float kSwoopReach = 100;
 constexpr float kEagleWatch = 130;
 constexpr float kStrikeQuarter = 12;
 constexpr float kGuardMargin = 25;
+// The guard is strict while the strike is this near; a sheep whose run (of
+// this many pixels) comes this near a strike is sent in under it.
+constexpr float kStrikeNear = 80;
+constexpr float kShortRun = 100;
+constexpr float kUnderStrike = 45;
 // A wolf this much beyond the guard's reach is let be while guarding.
 constexpr float kWolfNearGuard = 60;
 // Barks are started this far inside the reach, as what is barked at moves.
@@ -207,8 +212,7 @@ float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const
   }
   const float hw = static_cast<float>(sheep.sheep->halfWidth), hh = static_cast<float>(sheep.sheep->halfHeight);
   auto free = [&](float x, float y) {
-    if (!grid.SheepCanStand(x, y)) return false;
-    if (pen && !InsideGoal(*pen, x, y)) return false;
+    if (!grid.SheepCanStandOnGround(x, y)) return false;
     for (const HerdSheep& o : view.sheep) {
       if (o.sheep == sheep.sheep) continue;
       if (std::fabs(o.x - x) < hw + static_cast<float>(o.sheep->halfWidth) &&
@@ -226,11 +230,19 @@ float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const
     return std::fabs(x - catchAt.x) >= kGrabHalf + hw || std::fabs(y - catchAt.y) >= kGrabHalf + hh;
   };
   const float base = std::atan2(sheep.y - from.y, sheep.x - from.x);
+  std::vector<Vec2> others;
+  for (const HerdSheep& o : view.sheep) {
+    if (o.sheep != sheep.sheep) others.push_back(Vec2{o.x, o.y});
+  }
   int escaped = 0;
-  for (float stray : {-kStray, 0.0f, kStray}) {
-    const float dx = std::cos(base + stray) * kStep, dy = std::sin(base + stray) * kStep;
+  for (float stray : {-kStray, -kStray / 2, 0.0f, kStray / 2, kStray}) {
     float x = sheep.x, y = sheep.y;
     for (float gone = 0; gone < run && !out(x, y); gone += kStep) {
+      const Vec2 way = grid.Steered(Vec2{x, y}, base + stray, &others);
+      const float dx = way.x * kStep, dy = way.y * kStep;
+      // A penned sheep whose step would leave the pen is put back whole:
+      // it does not slide along the pen's edge.
+      if (pen && !InsideGoal(*pen, x + dx, y + dy)) break;
       if (free(x + dx, y + dy)) {
         x += dx;
         y += dy;
@@ -244,7 +256,7 @@ float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const
     }
     if (out(x, y)) ++escaped;
   }
-  return static_cast<float>(escaped) / 3;
+  return static_cast<float>(escaped) / 5;
 }
 
 bool ThreatWatch::UnderGrab(const HerdSheep& h, Vec2 catchAt, float margin) {
@@ -347,16 +359,37 @@ HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid, cons
   return RunAndBark("wolf", at, inReach, true);
 }
 
-bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius) const {
+bool ThreatWatch::SendsUnderEagle(const HerdView& view, Vec2 from) {
+  if (!view.dog) return false;
+  const float reach = static_cast<float>(view.dog->barkRadius);
+  for (const EagleCharacter* e : view.eagles) {
+    if (e->state == kEagleStateSwooping) continue;
+    const Vec2 strike{e->x - kStrikeQuarter, e->y - kStrikeQuarter};
+    for (const HerdSheep& h : view.sheep) {
+      if (h.running() || h.state == kSheepStateSeized) continue;
+      const float d = Distance(from.x, from.y, h.x, h.y);
+      if (d >= reach || d < 1) continue;
+      const Vec2 away{(h.x - from.x) / d, (h.y - from.y) / d};
+      for (float t = 0; t <= kShortRun; t += 5) {
+        if (Distance(h.x + away.x * t, h.y + away.y * t, strike.x, strike.y) < kUnderStrike) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius, bool* strict) const {
   if (!view.dog) return false;
   float nearest = kEagleWatch;
   bool found = false;
   for (const EagleCharacter* e : view.eagles) {
-    if (e->state != kEagleStateCircling && e->state != kEagleStateReentering) continue;
-    // It strikes with the upper left quarter of its shadow.
+    // It strikes with the upper left quarter of its shadow, and after a
+    // swoop and a climb it circles on from where its shadow is.
     const float sx = e->x - kStrikeQuarter, sy = e->y - kStrikeQuarter;
     for (const HerdSheep& h : view.sheep) {
-      if (h.state == kSheepStateSeized) continue;
+      // A penned sheep cannot run far from a bark anyway: bringing the
+      // others in meanwhile serves better.
+      if (h.state == kSheepStateSeized || h.penned) continue;
       const float d = Distance(sx, sy, h.x, h.y);
       if (d < nearest) {
         nearest = d;
@@ -366,6 +399,7 @@ bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius) const {
     }
   }
   radius = static_cast<float>(view.dog->barkRadius) - kGuardMargin;
+  if (strict) *strict = found && nearest < kStrikeNear;
   return found;
 }
 

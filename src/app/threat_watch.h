@@ -22,12 +22,16 @@ class ThreatWatch {
   // Where the dog should stay near, and how near, while the eagle's shadow
   // draws close to a sheep: near enough to bark the moment it freezes.
   // False when no sheep needs guarding.
-  bool Guard(const HerdView& view, Vec2& at, float& radius) const;
+  // `strict` when the shadow is so near that the dog must not leave.
+  bool Guard(const HerdView& view, Vec2& at, float& radius, bool* strict = nullptr) const;
+  // Whether a bark from `from` would send a sheep (penned ones too) running
+  // in under the strike of a circling eagle.
+  static bool SendsUnderEagle(const HerdView& view, Vec2 from);
 
  private:
   HerdJob Rescue(const HerdView& view, const HerdGrid& grid, bool onlyInTime);
-  // The share of the runs (straight away from a bark at `from`, and 20
-  // degrees to either side) on which the sheep gets out from under the
+  // The share of the runs (straight away from a bark at `from`, and 10 and
+  // 20 degrees to either side) on which the sheep gets out from under the
   // eagle's grab within `run` pixels: it slides along scenery, stops at
   // other sheep and stays in the pen that holds it.
   // The sheep's box is within `margin` of the eagle's grab at `catchAt`.
