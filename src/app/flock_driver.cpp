@@ -1,5 +1,6 @@
 #include "app/flock_driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/threat_watch.h"
@@ -38,6 +39,8 @@ constexpr float kNearlyAsGood = 0.8f;
 constexpr float kSomeGain = 0.02f;
 // A running sheep's run is guessed to end this far on, at most.
 constexpr float kRunAhead = 45;
+// A sheep that has moved less than this keeps its guessed runs.
+constexpr float kStillEnough = 2;
 // A run can bring a sheep at most this much on, or set it back.
 constexpr float kMostGain = 1.5f;
 // Barks are started this far inside the reach.
@@ -120,9 +123,11 @@ bool FlockDriver::Place(const Spot& spot, Vec2& at) const {
 
 float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
   if (!grid.DogCanStand(at.x, at.y)) return -1;
+  const float gain = BarkGain(at, false);
+  if (gain <= 0) return gain;
   const float run = grid.DogDistance(at.x, at.y);
   if (run >= HerdGrid::kFar) return -1;
-  const float rate = BarkGain(at, false) * 100 / (run / kDogPace + kBarkTicks);
+  const float rate = gain * 100 / (run / kDogPace + kBarkTicks);
   // Away from a sheep it guards, the dog only goes for much more.
   if (guard_ && Distance(at, *guard_) > guardRadius_) return strictGuard_ ? -1 : rate * kUnguardedShare;
   return rate;
@@ -230,6 +235,8 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
     return d >= HerdGrid::kFar ? -1.0f : d;
   });
   loose_.clear();
+  std::vector<Kept> previous;
+  if (keptVersion_ == grid.Version()) previous.swap(kept_);
   for (const HerdSheep& h : view.sheep) {
     if (h.penned || h.goal < 0 || h.state == kSheepStateSeized) continue;
     Loose l;
@@ -245,6 +252,15 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
     if (from <= 0 || from >= HerdGrid::kFar) continue;  // in its pen, or no way there
     l.weight = h.spare ? kSpareWeight : 1.0f;
     l.reacts = !h.running();
+    const Kept* kept = nullptr;
+    for (const Kept& k : previous) {
+      if (k.sheep == h.sheep && k.goal == h.goal && Distance(k.bound, l.bound) < kStillEnough) kept = &k;
+    }
+    if (kept) {
+      std::copy(kept->gain, kept->gain + kHeadings, l.gain);
+      loose_.push_back(l);
+      continue;
+    }
     float raw[kHeadings];
     for (int k = 0; k < kHeadings; ++k) {
       const float to = grid.SheepRunEnd(h.goal, view, l.bound.x, l.bound.y,
@@ -257,6 +273,17 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
       l.gain[k] = sum / (2 * kStray + 1);
     }
     loose_.push_back(l);
+  }
+
+  kept_.clear();
+  keptVersion_ = grid.Version();
+  for (size_t i = 0; i < loose_.size(); ++i) {
+    Kept k{loose_[i].sheep, -1, loose_[i].bound, {}};
+    for (const HerdSheep& h : view.sheep) {
+      if (h.sheep == loose_[i].sheep) k.goal = h.goal;
+    }
+    std::copy(loose_[i].gain, loose_[i].gain + kHeadings, k.gain);
+    kept_.push_back(k);
   }
 
   // A tree or fence on the way of the most sheep is barked down first.

@@ -60,6 +60,16 @@ class FlockDriver {
   float Rate(Vec2 at, const HerdGrid& grid) const;
   HerdJob Drive(const HerdView& view, const HerdGrid& grid);
 
+  // The gains of the last frame, kept for a sheep that has not moved while
+  // the ground stayed the same.
+  struct Kept {
+    const SheepCharacter* sheep;
+    int goal;
+    Vec2 bound;
+    float gain[kHeadings];
+  };
+  std::vector<Kept> kept_;
+  int keptVersion_ = -1;
   std::vector<Loose> loose_;
   float reach_ = 100;
   const Vec2* guard_ = nullptr;

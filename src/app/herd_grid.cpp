@@ -94,6 +94,7 @@ int NearestFree(const HerdGrid& grid, const std::vector<unsigned char>& block, f
   if (block.empty()) return -1;
   const int ci = std::clamp(static_cast<int>(x) / HerdGrid::kCell, 0, HerdGrid::kCols - 1);
   const int cj = std::clamp((static_cast<int>(y) - HerdGrid::kTop) / HerdGrid::kCell, 0, HerdGrid::kRows - 1);
+  if (block[cj * HerdGrid::kCols + ci] == 0 && grid.CellAt(x, y) >= 0) return cj * HerdGrid::kCols + ci;
   int best = -1;
   float bestD = HerdGrid::kFar;
   for (int j = cj - reach; j <= cj + reach; ++j) {
@@ -273,6 +274,7 @@ void HerdGrid::Update(const Map& map, const HerdView& view) {
 void HerdGrid::MarkPenned(const HerdView& view, const std::vector<int>& penned) {
   penned_ = penned;
   sheepFields_.clear();
+  ++version_;
   sheepBlock_ = sheepGround_;
   for (const HerdSheep& h : view.sheep) {
     if (!h.penned) continue;

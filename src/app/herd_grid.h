@@ -74,6 +74,8 @@ class HerdGrid {
   // The tree or fence the dog's way to (x, y) goes through, or none.
   const Character* BarkableOnDogWay(float x, float y) const;
 
+  // Changes whenever the ways of the sheep may have changed.
+  int Version() const { return version_; }
   // The sheep's way toward a pen is cut where only a jump can take it.
   bool HasBars() const { return !jumps_.empty(); }
 
@@ -114,4 +116,5 @@ class HerdGrid {
   std::vector<int> dogFrom_;
   std::vector<float> dogExtra_;
   int dogSource_ = -1;
+  int version_ = 0;
 };

@@ -14,9 +14,12 @@ namespace {
 constexpr float kShyOfSheep = 56;
 constexpr float kSheepCost = 30;
 constexpr float kHurriedSheepCost = 4;
-// A bandit that is not carrying strikes a dog that comes this near its box.
-constexpr float kBanditBerth = 16;
-constexpr float kBanditCost = 400;
+// A bandit that is not carrying strikes a dog whose box meets its reach:
+// the dog keeps this far out of it for sure, and farther if it can.
+constexpr float kBanditMargin = 2;
+constexpr float kBanditCost = 1500;
+constexpr float kBanditBerth = 20;
+constexpr float kBanditNear = 40;
 constexpr float kWolfCost = 150;
 // The dog brakes by this many pixels per tick each tick.
 constexpr float kBraking = 0.2f;
@@ -53,13 +56,23 @@ std::vector<float> Herder::KeepOff(const HerdView& view, bool hurry) const {
     }
   }
   const DogCharacter& dog = *view.dog;
+  // Where the dog's centre puts its box over the rectangle.
+  auto overlapping = [&](float left, float top, float width, float height, float grow, float add) {
+    const float boxLeft = static_cast<float>(dog.boxOffsetX - dog.halfWidth);
+    const float boxTop = static_cast<float>(dog.boxOffsetY - dog.halfHeight);
+    Stamp(cost, grid_, left - boxLeft - 2 * dog.halfWidth - grow, top - boxTop - 2 * dog.halfHeight - grow,
+          left + width - boxLeft + grow, top + height - boxTop + grow, add);
+  };
   for (const BanditCharacter* b : view.bandits) {
     if (b->state == kBanditStateCarrying || b->state == kBanditStateFleeing) continue;
-    const Area box = b->Box();
-    Stamp(cost, grid_, static_cast<float>(box.x) - dog.halfWidth - kBanditBerth,
-          static_cast<float>(box.y) - dog.halfHeight - kBanditBerth,
-          static_cast<float>(box.x + box.width) + dog.halfWidth + kBanditBerth,
-          static_cast<float>(box.y + box.height) + dog.halfHeight + kBanditBerth, kBanditCost);
+    // A standing or walking bandit strikes a dog that meets its reach; a
+    // striking one hits whatever its blow reaches.
+    const float left = b->x - static_cast<float>(b->halfWidth - b->boxOffsetX);
+    const float top = b->y - static_cast<float>(b->halfHeight - b->boxOffsetY);
+    const float w = static_cast<float>(2 * b->halfWidth), h = static_cast<float>(2 * b->halfHeight);
+    overlapping(left - 2, top - 4, w + 4, h - 8, kBanditBerth, kBanditNear);
+    overlapping(left - 2, top - 4, w + 4, h - 8, kBanditMargin, kBanditCost);
+    if (b->state == kBanditStateStriking) overlapping(left - 8, top - 8, w + 16, h + 16, kBanditMargin, kBanditCost);
   }
   for (const WolfCharacter* w : view.wolves) {
     const Area box = w->Box();

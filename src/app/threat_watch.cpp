@@ -56,6 +56,12 @@ constexpr float kGuardMargin = 25;
 constexpr float kStrikeNear = 80;
 constexpr float kShortRun = 100;
 constexpr float kUnderStrike = 45;
+// A sheep this near a bandit is guarded, from up to this much beyond the
+// dog's reach (the bandit carries slowly), strictly once it is this near or
+// reaching for it.
+constexpr float kBanditWatch = 120;
+constexpr float kBanditChase = 90;
+constexpr float kBanditNear = 50;
 // A wolf this much beyond the guard's reach is let be while guarding.
 constexpr float kWolfNearGuard = 60;
 // Barks are started this far inside the reach, as what is barked at moves.
@@ -400,6 +406,26 @@ bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius, bool* str
   }
   radius = static_cast<float>(view.dog->barkRadius) - kGuardMargin;
   if (strict) *strict = found && nearest < kStrikeNear;
+  if (found) return true;
+  // A bandit closing on a sheep: near enough to catch it before it has
+  // carried the sheep off the side of the screen.
+  nearest = kBanditWatch;
+  bool grabbing = false;
+  for (const BanditCharacter* b : view.bandits) {
+    if (b->state == kBanditStateCarrying || b->state == kBanditStateFleeing) continue;
+    for (const HerdSheep& h : view.sheep) {
+      if (h.running()) continue;
+      const float d = Distance(b->x, b->y, h.x, h.y);
+      if (d < nearest) {
+        nearest = d;
+        at = Vec2{h.x, h.y};
+        found = true;
+        grabbing = b->state == kBanditStateGrabbing;
+      }
+    }
+  }
+  radius = static_cast<float>(view.dog->barkRadius) + kBanditChase;
+  if (strict) *strict = found && (grabbing || nearest < kBanditNear);
   return found;
 }
 

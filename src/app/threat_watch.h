@@ -20,7 +20,8 @@ class ThreatWatch {
   // none.
   HerdJob Pick(const HerdView& view, const HerdGrid& grid);
   // Where the dog should stay near, and how near, while the eagle's shadow
-  // draws close to a sheep: near enough to bark the moment it freezes.
+  // draws close to a sheep (near enough to bark the moment it freezes) or a
+  // bandit does (near enough to catch up with him once he carries it).
   // False when no sheep needs guarding.
   // `strict` when the shadow is so near that the dog must not leave.
   bool Guard(const HerdView& view, Vec2& at, float& radius, bool* strict = nullptr) const;
