@@ -37,6 +37,10 @@ constexpr float kAtSpot = 12;
 constexpr float kWorthABark = 0.5f;
 constexpr float kNearlyAsGood = 0.8f;
 constexpr float kSomeGain = 0.02f;
+// A spot this near one where a bark moved no sheep is passed over.
+constexpr float kFutileReach = 25;
+// With nothing to bark at, the dog waits this far from the sheep.
+constexpr float kWaitAway = 100;
 // A running sheep's run is guessed to end this far on, at most.
 constexpr float kRunAhead = 45;
 // A sheep that has moved less than this keeps its guessed runs.
@@ -123,6 +127,9 @@ bool FlockDriver::Place(const Spot& spot, Vec2& at) const {
 
 float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
   if (!grid.DogCanStand(at.x, at.y)) return -1;
+  for (const Vec2& f : futile_) {
+    if (Distance(f, at) < kFutileReach) return -1;
+  }
   const float gain = BarkGain(at, false);
   if (gain <= 0) return gain;
   const float run = grid.DogDistance(at.x, at.y);
@@ -209,16 +216,35 @@ HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
   job.what = "drive";
   job.active = true;
   if (!best.anchor) {
-    // Nothing a bark could bring on now: wait where it stands.
+    // Nothing a bark could bring on now: wait for the sheep to wander out
+    // of where the dog cannot get behind them, far enough off not to send
+    // them back in.
     job.what = "wait";
     job.x = dog.x;
     job.y = dog.y;
+    const Vec2 dogAt{dog.x, dog.y};
+    const Loose* nearest = nullptr;
+    for (const Loose& l : loose_) {
+      if (!nearest || Distance(l.at, dogAt) < Distance(nearest->at, dogAt)) nearest = &l;
+    }
+    if (nearest && Distance(nearest->at, dogAt) < kWaitAway) {
+      const Vec2 away = Unit(Vec2{dog.x - nearest->at.x, dog.y - nearest->at.y});
+      const float step = kWaitAway + kAtSpot - Distance(nearest->at, dogAt);
+      const int cell = grid.NearestDogCell(dog.x + away.x * step, dog.y + away.y * step, 3);
+      if (cell >= 0) {
+        job.x = grid.Centre(cell).x;
+        job.y = grid.Centre(cell).y;
+      }
+    }
     return job;
   }
   job.x = bestAt.x;
   job.y = bestAt.y;
   const Vec2 dogAt{dog.x, dog.y};
-  const float now = BarkGain(dogAt, true);
+  float now = BarkGain(dogAt, true);
+  for (const Vec2& f : futile_) {
+    if (Distance(f, dogAt) < kFutileReach) now = 0;
+  }
   const float there = BarkGain(bestAt, true);
   job.bark = (now >= kWorthABark && now >= kNearlyAsGood * there) || (Distance(dogAt, bestAt) < kAtSpot && now > kSomeGain);
   return job;

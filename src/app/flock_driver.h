@@ -27,6 +27,9 @@ class FlockDriver {
   // a present it drops flies up into the dog).
   HerdJob Fell(const Character& obstacle, const HerdView& view, const HerdGrid& grid, const char* what) const;
 
+  // Spots near which barks have been seen to move no sheep: passed over
+  // while the driver rates spots.
+  void SetFutile(std::vector<Vec2> spots) { futile_ = std::move(spots); }
   // How much nearer to their pens, summed over the sheep a bark from `from`
   // reaches, their runs would bring them (in hundreds of pixels of way; a
   // run the wrong way counts against it, and spares count a quarter).  With
@@ -71,6 +74,7 @@ class FlockDriver {
   std::vector<Kept> kept_;
   int keptVersion_ = -1;
   std::vector<Loose> loose_;
+  std::vector<Vec2> futile_;
   float reach_ = 100;
   const Vec2* guard_ = nullptr;
   float guardRadius_ = 0;

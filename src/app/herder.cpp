@@ -1,10 +1,13 @@
 #include "app/herder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "level/bandit_character.h"
 #include "level/dog_character.h"
 #include "level/map.h"
+#include "level/sheep_character.h"
 #include "level/wolf_character.h"
 
 namespace {
@@ -23,6 +26,11 @@ constexpr float kBanditNear = 40;
 constexpr float kWolfCost = 150;
 // The dog brakes by this many pixels per tick each tick.
 constexpr float kBraking = 0.2f;
+// A driving bark is judged this long after it: if no sheep it reached has
+// moved this far, its spot is passed over for a while.
+constexpr float kBarkEffectTicks = 60;
+constexpr float kNoMove = 12;
+constexpr float kFutileTicks = 800;
 // Frames without getting anywhere after which the dog counts as stuck, and
 // the frames of the sidestep that follows.
 constexpr int kStuckFrames = 40;
@@ -141,6 +149,35 @@ HerderKeys Herder::Steer(const DogCharacter& dog, const HerdJob& job) {
   return keys;
 }
 
+void Herder::WatchBarks(const HerdView& view, const HerdJob& job, const HerderKeys& keys) {
+  const DogCharacter& dog = *view.dog;
+  for (auto it = barks_.begin(); it != barks_.end();) {
+    if (view.clock - it->clock < kBarkEffectTicks) {
+      ++it;
+      continue;
+    }
+    float moved = 0;
+    for (const auto& [sheep, at] : it->reached) {
+      for (const HerdSheep& h : view.sheep) {
+        if (h.sheep == sheep) moved = std::fmax(moved, Length(Vec2{h.x - at.x, h.y - at.y}));
+      }
+    }
+    if (!it->reached.empty() && moved < kNoMove) futile_.emplace_back(it->at, view.clock + kFutileTicks);
+    it = barks_.erase(it);
+  }
+  futile_.erase(std::remove_if(futile_.begin(), futile_.end(), [&](const auto& f) { return f.second < view.clock; }),
+                futile_.end());
+  if (keys.bark && std::string(job.what) == "drive") {
+    Bark bark{Vec2{dog.x, dog.y}, view.clock, {}};
+    for (const HerdSheep& h : view.sheep) {
+      if (!h.penned && !h.running() && Length(Vec2{h.x - dog.x, h.y - dog.y}) < dog.barkRadius) {
+        bark.reached.emplace_back(h.sheep, Vec2{h.x, h.y});
+      }
+    }
+    barks_.push_back(bark);
+  }
+}
+
 HerderKeys Herder::Decide(const Map& map) {
   HerdView view = LookAt(map);
   if (!view.dog) return HerderKeys();
@@ -154,6 +191,9 @@ HerderKeys Herder::Decide(const Map& map) {
     float guardRadius = 0;
     bool strict = false;
     const bool guarding = threats_.Guard(view, guard, guardRadius, &strict);
+    std::vector<Vec2> futile;
+    for (const auto& f : futile_) futile.push_back(f.first);
+    driver_.SetFutile(futile);
     job = driver_.Pick(view, grid_, guarding ? &guard : nullptr, guardRadius, strict);
   }
   // A tree or fence on the dog's own way is barked down on the way.
@@ -165,6 +205,7 @@ HerderKeys Herder::Decide(const Map& map) {
   last_ = job;
   HerderKeys keys;
   if (job.active) keys = Steer(dog, job);
+  WatchBarks(view, job, keys);
   lastX_ = dog.x;
   lastY_ = dog.y;
   seen_ = true;

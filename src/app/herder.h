@@ -8,6 +8,7 @@
 // the same level and the same herder play the same game.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "app/flock_driver.h"
@@ -17,6 +18,7 @@
 
 class Map;
 class DogCharacter;
+class SheepCharacter;
 
 struct HerderKeys {
   bool left = false, right = false, up = false, down = false;
@@ -40,6 +42,17 @@ class Herder {
   // Counts the frames the dog is held toward a spot without getting
   // anywhere; true once there are too many.
   bool Stuck(const DogCharacter& dog, bool running);
+
+  // After a bark to drive the sheep: did it move any of those it reached?
+  // Spots where it did not are passed over for a while.
+  void WatchBarks(const HerdView& view, const HerdJob& job, const HerderKeys& keys);
+  struct Bark {
+    Vec2 at;
+    float clock;
+    std::vector<std::pair<const SheepCharacter*, Vec2>> reached;
+  };
+  std::vector<Bark> barks_;
+  std::vector<std::pair<Vec2, float>> futile_;  // spot, until when
 
   HerdGrid grid_;
   ThreatWatch threats_;
