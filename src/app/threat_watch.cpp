@@ -62,6 +62,13 @@ constexpr float kUnderStrike = 45;
 constexpr float kBanditWatch = 120;
 constexpr float kBanditChase = 90;
 constexpr float kBanditNear = 50;
+// A penned sheep is guarded only while the dog is this much beyond its reach
+// of it, or nearer.
+constexpr float kPennedGuardSlack = 80;
+// In choosing the wolf to bark at, how much its distance from the dog
+// counts beside its distance from its prey.
+constexpr float kDogsShare = 0.35f;
+constexpr float kFarAway = 1000;
 // A wolf this much beyond the guard's reach is let be while guarding.
 constexpr float kWolfNearGuard = 60;
 // Barks are started this far inside the reach, as what is barked at moves.
@@ -346,7 +353,11 @@ HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid, cons
     if (w->state >= kWolfStateStunned) continue;
     if (w->y >= kWolfBarkLine - static_cast<float>(w->halfHeight)) continue;
     if (guard && Distance(guard->x, guard->y, w->x, w->y) > radius + kWolfNearGuard) continue;
-    const float d = Distance(dog.x, dog.y, w->x, w->y);
+    // The wolf nearest to a sheep (it hunts the nearest) goes first, unless
+    // another is much nearer to the dog.
+    float prey = kFarAway;
+    for (const HerdSheep& h : view.sheep) prey = std::min(prey, Distance(w->x, w->y, h.x, h.y));
+    const float d = prey + kDogsShare * Distance(dog.x, dog.y, w->x, w->y);
     if (d < bestD) {
       bestD = d;
       best = w;
@@ -393,9 +404,13 @@ bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius, bool* str
     // swoop and a climb it circles on from where its shadow is.
     const float sx = e->x - kStrikeQuarter, sy = e->y - kStrikeQuarter;
     for (const HerdSheep& h : view.sheep) {
-      // A penned sheep cannot run far from a bark anyway: bringing the
-      // others in meanwhile serves better.
-      if (h.state == kSheepStateSeized || h.penned) continue;
+      // A penned sheep cannot run far from a bark anyway: unless the dog is
+      // near, bringing the others in meanwhile serves better.
+      if (h.state == kSheepStateSeized) continue;
+      if (h.penned && Distance(view.dog->x, view.dog->y, h.x, h.y) >
+                          static_cast<float>(view.dog->barkRadius) + kPennedGuardSlack) {
+        continue;
+      }
       const float d = Distance(sx, sy, h.x, h.y);
       if (d < nearest) {
         nearest = d;
