@@ -283,7 +283,11 @@ bool BanditCharacter::BarkedAt() const {
 }
 
 void BanditCharacter::DropForBark() {
-  if (carriedSheep) DropSheep(*carriedSheep);
+  if (carriedSheep) {
+    // Set down, it chooses what to do next at once.
+    DropSheep(*carriedSheep);
+    carriedSheep->stateTimer = 0;
+  }
   carriedSheep = nullptr;
   state = kBanditStatePausing;
   SetAnimation(kBanditStanding);

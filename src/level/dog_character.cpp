@@ -28,12 +28,8 @@ constexpr Ring kBarkRings[3] = {{0.05f, 60, 25}, {0.07f, 55, 10}, {0.1f, 50, 0}}
 void DogCharacter::Update(float dt) {
   Character::Update(dt);
   if (state == kDogStateStunned) {
-    // A bark the blow cut into still ends on time: the dog does not go on
-    // scaring sheep while it lies stunned.
-    if (barkTimer > 0) {
-      barkTimer -= dt;
-      if (barkTimer < 0) barkTimer = 0;
-    }
+    // Only the stun counts down: a bark the blow cut into holds its time
+    // (and its reach) until the dog is up again.
     stateTimer -= dt;
     if (stateTimer > 0) return;
   }

@@ -78,15 +78,13 @@ void EagleCharacter::EndSwoop() {
   velocityX = (FacesRight() ? kClimbDrift : -kClimbDrift) / kEagleClimbTicks;
   velocityY = (kEagleSkyAltitude - altitude) / kEagleClimbTicks;
 
-  // The catch: whatever sheep is under the eagle now.  A sheep fleeing from a
-  // bark has been saved and is let be, as is one another predator holds.
+  // The catch: whatever sheep is under the eagle now, unless another
+  // predator holds it; one a late bark set running is still taken.
   const int left = TruncToInt(x - kStrikeReach), top = TruncToInt(y - kStrikeReach);
   for (Character* c : LevelCharacters()) {
     if (c->group != kGroupSheep) continue;
     auto* sheep = dynamic_cast<SheepCharacter*>(c);
-    if (!sheep || sheep->state == kSheepStateCarried || sheep->state == kSheepStateTaken ||
-        sheep->state == kSheepStateFleeing)
-      continue;
+    if (!sheep || sheep->state == kSheepStateCarried || sheep->state == kSheepStateTaken) continue;
     if (!Overlaps(left, top, 2 * kStrikeReach, 2 * kStrikeReach, *sheep)) continue;
     carriedSheep = sheep;
     sheep->state = kSheepStateCarried;
@@ -114,12 +112,12 @@ void EagleCharacter::Climb(float dt) {
     }
     return;
   }
-  // Out of sight: the sheep is lost, and the eagle circles on at once.
+  // Out of sight: the sheep is lost.  The eagle circles on from where it
+  // struck, still, until the course it had then runs out.
   state = kEagleStateCircling;
   SetAnimation(kEagleFlying);
   if (sheep) LevelCharacters().Remove(sheep);
   carriedSheep = nullptr;
-  stateTimer = 0;
 }
 
 void EagleCharacter::Reenter(float dt) {

@@ -96,7 +96,6 @@ void HoldSheep(SheepCharacter& sheep, int heldState) {
 void DropSheep(SheepCharacter& sheep) {
   sheep.state = kSheepStateStanding;
   sheep.SetAnimation(sheep.KindAnimationId(kSheepStanding));
-  sheep.stateTimer = 0;
   sheep.group = kGroupSheep;
 }
 

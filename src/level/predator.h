@@ -60,6 +60,6 @@ SheepCharacter* StillHeld(SheepCharacter* sheep, int heldState);
 // Takes the sheep up: `heldState`, out of the sheep group, at rest, on the
 // normal draw layer.
 void HoldSheep(SheepCharacter& sheep, int heldState);
-// Lets the sheep go: standing, back in the sheep group, its next activity
-// chosen on its next update.
+// Lets the sheep go: standing and back in the sheep group.  Its activity
+// timer is left as it was.
 void DropSheep(SheepCharacter& sheep);

@@ -151,8 +151,8 @@ void SheepCharacter::Update(float dt) {
       y = jumpBaseY - SinDeg(share * 180) * kJumpHeight;
       stateTimer -= dt;
       if (stateTimer <= 0) {
-        // The last step of the curve stops short of the ground; land on it.
-        y = jumpBaseY;
+        // It lands where the last step of the curve left it, a little above
+        // the line it took off from.
         drawLayer = kLayerNormal;
         state = kSheepStateStanding;
         SetAnimation(KindAnimationId(kSheepStanding));
@@ -188,8 +188,7 @@ void SheepCharacter::Update(float dt) {
     }
     if (pushed) {
       blocked = 0;
-      // A sheep in the eagle's grip is pushed in but keeps struggling.
-      if (state != kSheepStateWalking && state != kSheepStateSeized) {
+      if (state != kSheepStateWalking) {
         state = kSheepStateWalking;
         SetAnimation(KindAnimationId(kSheepWalking));
         stateTimer = 0;
@@ -230,12 +229,12 @@ void SheepCharacter::Update(float dt) {
     }
   }
 
-  // Bumping into something: stop and choose anew this frame (one in the
-  // eagle's grip only stops: it struggles on until its timer runs out).
+  // Bumping into something: stop and choose anew this frame (a sheep in the
+  // eagle's grip shakes it off this way).
   if (blocked && state != kSheepStateStartled) {
     blocked = 0;
     Halt();
-    if (state != kSheepStateSeized) stateTimer = 0;
+    stateTimer = 0;
   }
 
   if (stateTimer > 0) {

@@ -438,7 +438,7 @@ TEST_F(DogTest, AStunnedDogSlidesOnWithoutSteeringOrBarkingUntilItsTimerEnds) {
   }
 }
 
-TEST_F(DogTest, ABarkCutIntoByAStunStillEndsOnTime) {
+TEST_F(DogTest, ABarkCutIntoByAStunHoldsItsTimeUntilTheDogIsUp) {
   DogCharacter* dog = LoadDog();
   ASSERT_NE(dog, nullptr);
   PointerDown = 1;
@@ -447,9 +447,14 @@ TEST_F(DogTest, ABarkCutIntoByAStunStillEndsOnTime) {
   ASSERT_FLOAT_EQ(dog->barkTimer, 43);
   dog->state = kDogStateStunned;
   dog->stateTimer = 60;
-  for (int t = 0; t < 43; ++t) Step();
-  EXPECT_EQ(dog->barkTimer, 0);
+  for (int t = 0; t < 59; ++t) Step();
+  EXPECT_FLOAT_EQ(dog->barkTimer, 43) << "still barking while stunned";
   EXPECT_EQ(dog->state, kDogStateStunned);
+  // The stun ends in the 60th tick; the bark then runs on from where it was.
+  Step();
+  EXPECT_FLOAT_EQ(dog->barkTimer, 42);
+  for (int t = 0; t < 42; ++t) Step();
+  EXPECT_EQ(dog->barkTimer, 0);
 }
 
 }  // namespace

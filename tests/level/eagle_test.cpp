@@ -193,7 +193,9 @@ TEST_F(EagleTest, TheSwoopEndsInACatchAndTheClimbCarriesTheSheepOffTheLevel) {
   EXPECT_NEAR(e->altitude, -80 - e->velocityY, 1e-2) << "one tick short of the sky";
   EXPECT_EQ(map->characters.Count(), before);
 
-  // Out of sight: the sheep is lost and the eagle circles on.
+  // Out of sight: the sheep is lost and the eagle circles on, from where it
+  // struck and at the standstill of its strike until the course it had then
+  // runs out.
   Step();
   EXPECT_EQ(e->state, kEagleStateCircling);
   EXPECT_EQ(e->carriedSheep, nullptr);
@@ -201,12 +203,20 @@ TEST_F(EagleTest, TheSwoopEndsInACatchAndTheClimbCarriesTheSheepOffTheLevel) {
   EXPECT_EQ(First<SheepCharacter>(), nullptr);
   EXPECT_TRUE(map->characters.Contains(e));
   const float x = e->x, y = e->y;
+  // The course the test's hover gave it is long; a shorter one runs out.
+  ASSERT_GT(e->stateTimer, 20);
+  e->stateTimer = 20;
+  for (int t = 0; t < 19; ++t) {
+    Step();
+    ASSERT_FLOAT_EQ(e->speed, 0);
+  }
+  EXPECT_FLOAT_EQ(DistanceBetween(x, y, e->x, e->y), 0);
   for (int t = 0; t < 50; ++t) Step();
-  EXPECT_GT(e->speed, 0) << "it does not hang still where it climbed out";
+  EXPECT_GT(e->speed, 0) << "a new course";
   EXPECT_GT(DistanceBetween(x, y, e->x, e->y), 1);
 }
 
-TEST_F(EagleTest, ASheepThatGotAwayIsNotCaughtAndRecoversOnItsOwn) {
+TEST_F(EagleTest, OnlyASheepThatGotAwayInTimeIsNotCaught) {
   struct Case {
     const char* what;
     int escapeTick;  // ticks into the swoop
@@ -214,12 +224,13 @@ TEST_F(EagleTest, ASheepThatGotAwayIsNotCaughtAndRecoversOnItsOwn) {
     // predator (still under the eagle).
     bool pushed, bark, taken;
     int points;
+    bool caught;  // still under the eagle when the swoop ends
   };
   const Case cases[] = {
-      {"pushed out from under the eagle", 60, true, false, false, 0},
-      {"saved by a bark in time", 30, false, true, false, 500},
-      {"saved by a bark in the swoop's last tick", 99, false, true, false, 500},
-      {"carried by a wolf meanwhile", 50, false, false, true, 0},
+      {"pushed out from under the eagle", 60, true, false, false, 0, false},
+      {"saved by a bark in time", 30, false, true, false, 500, false},
+      {"barked at in the swoop's last tick: too late", 99, false, true, false, 500, true},
+      {"carried by a wolf meanwhile", 50, false, false, true, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,8 +261,12 @@ TEST_F(EagleTest, ASheepThatGotAwayIsNotCaughtAndRecoversOnItsOwn) {
     }
     Step();
     ASSERT_EQ(e->state, kEagleStateClimbing);
-    EXPECT_EQ(e->carriedSheep, nullptr) << "climbs away empty";
-    EXPECT_EQ(s->state == kSheepStateCarried, c.taken);
+    if (c.caught) {
+      EXPECT_EQ(e->carriedSheep, s);
+    } else {
+      EXPECT_EQ(e->carriedSheep, nullptr) << "climbs away empty";
+    }
+    EXPECT_EQ(s->state == kSheepStateCarried, c.taken || c.caught);
     EXPECT_EQ(Profile::GetLevelScore(), c.points);
     if (c.bark) {
       bool bonus = false;
@@ -271,22 +286,24 @@ TEST_F(EagleTest, ASheepThatGotAwayIsNotCaughtAndRecoversOnItsOwn) {
     }
     for (int t = 0; t < 400 && e->state == kEagleStateClimbing; ++t) Step();
     EXPECT_EQ(e->state, kEagleStateCircling);
-    EXPECT_EQ(map->characters.Count(), before) << "nothing was carried off";
+    EXPECT_EQ(map->characters.Count(), c.caught ? before - 1 : before);
   }
 }
 
-TEST_F(EagleTest, ASheepInTheGripStrugglesOnWhenItBumpsIntoSomething) {
+// Frozen under the eagle, a sheep that still slides into another sheep, or
+// into the playfield's edge, shakes the fright off: bumping draws a new
+// activity at once, and a push back from the edge sets it walking.
+TEST_F(EagleTest, ASheepInTheGripThatBumpsIntoSomethingShakesItOff) {
   struct Case {
     const char* what;
     float x;
     int heading;
     bool obstacle;  // a second sheep just ahead
-    float timer;    // a push back from the edge ends the frame before the count
   };
   // Sheep keep six half-widths from the playfield's edges.
   const Case cases[] = {
-      {"bumping into another sheep", kPreyX, 0, true, 104},
-      {"pushed back from the playfield's edge", 0, 180, false, 105},
+      {"bumping into another sheep", kPreyX, 0, true},
+      {"pushed back from the playfield's edge", 0, 180, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,13 +327,13 @@ TEST_F(EagleTest, ASheepInTheGripStrugglesOnWhenItBumpsIntoSomething) {
     ASSERT_EQ(s->state, kSheepStateSeized);
 
     s->Update(1);
-    EXPECT_EQ(s->state, kSheepStateSeized);
-    EXPECT_FLOAT_EQ(s->stateTimer, c.timer);
+    EXPECT_NE(s->state, kSheepStateSeized);
+    EXPECT_NE(AnimOf(s), kSheepStruggling);
     if (!c.obstacle) {
       EXPECT_FLOAT_EQ(s->x, x + 0.5f) << "pushed back in";
+      EXPECT_EQ(s->state, kSheepStateWalking);
     }
-    EXPECT_EQ(AnimOf(s), kSheepStruggling);
-    EXPECT_LT(s->acceleration, 0);
+    EXPECT_EQ(e->state, kEagleStateSwooping) << "the swoop goes on";
   }
 }
 

@@ -489,7 +489,8 @@ TEST_F(BarTest, AJumpCarriesTheSheepOverWhileOthersAreStoppedByTheBar) {
     if (c.jumps) {
       ASSERT_TRUE(landed);
       EXPECT_GT(s->x, 400 + 60) << "landed beyond the bar";
-      EXPECT_FLOAT_EQ(s->y, 400);
+      EXPECT_LT(s->y, 400) << "on the curve's last step";
+      EXPECT_GT(s->y, 400 - 4);
       EXPECT_EQ(s->state, kSheepStateStanding);
       EXPECT_EQ(s->drawLayer, kLayerNormal);
     } else {

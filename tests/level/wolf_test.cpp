@@ -145,6 +145,8 @@ TEST_F(WolfTest, ABarkScoresFiftyOrFiveHundredWithTheSheepSetFreeWhereItHung) {
       StillSheep(s, 600, 300);
     }
     const float hungX = s->x, hungY = s->y;
+    // The sheep keeps the activity time it had when it was taken.
+    s->stateTimer = 37;
     Profile::ResetLevelScore();
     ParticleList::Clear();
     BarkFrom(Dog(), 340, 400);
@@ -179,6 +181,7 @@ TEST_F(WolfTest, ABarkScoresFiftyOrFiveHundredWithTheSheepSetFreeWhereItHung) {
     EXPECT_EQ(s->state, kSheepStateStanding);
     EXPECT_EQ(s->group, kGroupSheep);
     EXPECT_EQ(AnimOf(s), kSheepStanding);
+    EXPECT_FLOAT_EQ(s->stateTimer, 37);
     // The stunned wolf moves off (it slides to a stop) without it.
     w->SetMotion(90, 5);
     Tick(w);
