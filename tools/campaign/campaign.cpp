@@ -10,6 +10,7 @@
 // Each run ends after N frames (default 60000, ten minutes of level time) if
 // the level has not ended by then.  --table also writes what is printed to
 // FILE.
+//
 // Exit status 0 when every level is won, 1 when one is not (each such level
 // is named with its result line), 2 for a usage error or an unreadable quest
 // list.  With --first-quest-par the first quest's levels must also be won
