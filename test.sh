@@ -14,6 +14,8 @@ echo "== build (build/)"
 fw_build "$FW_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests (build/)"
 (cd "$FW_ROOT/build" && ctest --output-on-failure -j "$jobs")
+echo "== campaign table (build/campaign.md)"
+cat "$FW_ROOT/build/campaign.md"
 
 echo "== build with sanitizers (build-asan/)"
 # The content is the same in both builds: the sanitizer build uses build/'s.

@@ -40,6 +40,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out,
       out->version = true;
     } else if (a == "--headless") {
       out->headless = true;
+    } else if (a == "--autoplay") {
+      out->autoplay = true;
     } else if (a == "--home") {
       if (!value(&out->home)) return false;
     } else if (a == "--data") {
@@ -89,7 +91,7 @@ std::string UsageText() {
          "  --input FILE     scripted input, one event a line (headless or in a window)\n"
          "  --record FILE    write every input event of the run to FILE, for --input\n"
          "  --level FILE     play the level FILE after loading, then end the game\n"
-
+         "  --autoplay       the built-in herder plays each level with the keys\n"
          "  --screenshot F   write the last frame as a PNG at shutdown\n"
          "  --check FILE...  check data files with the game's reader and exit\n"
          "  --help           show this text\n"

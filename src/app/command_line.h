@@ -10,6 +10,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool autoplay = false;   // the built-in herder plays the levels
   std::string home;        // instead of the user's application-data folder
   std::string data;        // where "files.xml" and "Data/" are
   int frames = 0;          // end after this many presented frames; 0 = no limit

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/display_setup.h"
 #include "core/event.h"
@@ -141,6 +142,7 @@ void MainLoop::Pass() {
     KeyCaptureRequested = 0;
   }
 
+  if (autoplay) autoplay->Act();
   UpdatePointerButton();
   UpdateDirections();
   UpdateGamePointer(step);
@@ -340,6 +342,8 @@ int RunGame(const std::vector<std::string>& args) {
   StartUp(cl.windowed);
   MainLoop loop;
   loop.framesLimit = cl.frames;
+  Autoplay autoplay;
+  if (cl.autoplay) loop.autoplay = &autoplay;
   CurrentBackend()->ArmScript();
   loop.Start();
   while (AppRunning == 1) loop.Pass();

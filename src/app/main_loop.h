@@ -13,6 +13,8 @@ void SetAppDataOverride(const std::string& folder);
 // ends the program ends it here, with a message box and a log line.
 void StartUp(bool windowedSwitch);
 
+class Autoplay;
+
 // One pass of the frame loop at a time, so that tests can drive it.
 class MainLoop {
  public:
@@ -22,6 +24,9 @@ class MainLoop {
   // 0 = no limit; else the loop ends after this many presented frames.
   int framesLimit = 0;
   int framesPresented = 0;
+  // The built-in herder at the keyboard, or none; it acts once per frame,
+  // before the keys are read.
+  Autoplay* autoplay = nullptr;
 
  private:
   void UpdatePointerButton();

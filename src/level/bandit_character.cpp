@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kLeftEdge = kPlayfieldLeft;
 constexpr int kRightEdge = kPlayfieldLeft + kPlayfieldWidth;
-constexpr int kRight = 0;
 constexpr int kLeft = 180;
 
 // The boxes it reaches with, beyond its collision box (left, top, extra
@@ -40,7 +39,6 @@ constexpr float kEdgeRunIn = 16;
 constexpr float kWalkAccel = 0.2f;
 constexpr float kWalkSpeed = 12;
 constexpr float kCarrySpeed = 8;
-constexpr float kBrake = -0.5f;
 
 // Ticks.
 constexpr float kBlowTicks = 40;     // the last ticks of the strike hit
@@ -51,7 +49,6 @@ constexpr float kEdgeWalkTicks = 100;
 constexpr float kAfterStrikeTicks = 30;
 constexpr float kAfterDropTicks = 100;
 constexpr float kDogStunTicks = 60;
-constexpr float kHealthBarTicks = 200;
 
 // A struck dog tumbles away at this pace.
 constexpr float kKnockAccel = 1;
@@ -68,7 +65,7 @@ float BanditSteerStrength(float d) { return ((kSteerReach - d) + 100) / 200; }
 
 BanditCharacter::BanditCharacter() { SetAnimation(kBanditStanding); }
 
-void BanditCharacter::BrakeToStop() { SetAccel(kBrake, maxSpeed); }
+void BanditCharacter::BrakeToStop() { SetAccel(kPredatorBrake, maxSpeed); }
 
 void BanditCharacter::Draw() {
   const int steered = direction;
@@ -180,7 +177,7 @@ void BanditCharacter::Decide() {
     return;
   }
   state = kBanditStateWalking;
-  int h = kRight;
+  int h = kHeadingRight;
   // With no sheep it heads right and, its timer still run out, decides
   // again next frame.
   if (Character* sheep = NearestSheep(x, y)) {
@@ -297,7 +294,7 @@ void BanditCharacter::DropForBark() {
   AudioList::PlaySound(kSheepSavedSound, 0, 1);
   BrakeToStop();
   hitPoints -= 1;
-  hpBarTimer = kHealthBarTicks;
+  hpBarTimer = kHitBarTicks;
   if (hitPoints <= 0) {
     state = kBanditStateFleeing;
     SetAnimation(kBanditWalking);
@@ -329,13 +326,13 @@ void BanditCharacter::SteerAroundObstacles() {
 }
 
 void BanditCharacter::Face(float otherX) {
-  direction = x <= otherX ? kRight : kLeft;
+  direction = x <= otherX ? kHeadingRight : kLeft;
   // It is drawn by the way it wants to go, so that is where it swings too.
   targetDirection = direction;
 }
 
 void BanditCharacter::RunForNearerSide(float accel, float topSpeed) {
-  targetDirection = x > static_cast<float>(ScreenWidth / 2) ? kRight : kLeft;
+  targetDirection = x > static_cast<float>(ScreenWidth / 2) ? kHeadingRight : kLeft;
   SetMotion(targetDirection, speed);
   SetAccel(accel, topSpeed);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-// Secrets a profile can own; "end_secret" n unlocks secret n.
-constexpr int kHighestSecret = 32;
 constexpr int kTicksPerSecond = 100;
 constexpr int kPlayfieldRight = kPlayfieldLeft + kPlayfieldWidth;
 constexpr int kPlayfieldBottom = kPlayfieldTop + kPlayfieldHeight;
@@ -211,9 +209,9 @@ class LevelReader {
     r_.Message(root_, "end_message", data_);
     if (root_.HasAttribute("end_secret")) {
       const int n = r_.Integer(root_, "end_secret");
-      if (n != 0 && (n < 1 || n > kHighestSecret))
+      if (n != 0 && (n < 1 || n > kSecretSlots))
         r_.Warning(line, "'end_secret' " + IntToText(n) + " is not a secret a profile can own (1 to " +
-                             IntToText(kHighestSecret) + "), so winning the level unlocks nothing");
+                             IntToText(kSecretSlots) + "), so winning the level unlocks nothing");
     }
   }
 

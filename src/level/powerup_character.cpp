@@ -16,8 +16,8 @@
 namespace {
 // The jump out of the tree: up at 24, braking by 0.5 a tick, then down
 // gaining 0.5 a tick up to 24.
-constexpr int kUp = 270;
-constexpr int kDown = 90;
+constexpr int kRisingHeading = 270;
+constexpr int kFallingHeading = 90;
 constexpr float kJumpSpeed = 24;
 constexpr float kJumpBraking = -0.5f;
 constexpr float kFallGain = 0.5f;
@@ -82,7 +82,7 @@ void PowerupCharacter::Update(float dt) {
     started = 1;
     airborne = 1;
     sparkleClock = 0;
-    SetMotion(kUp, kJumpSpeed);
+    SetMotion(kRisingHeading, kJumpSpeed);
     SetAccel(kJumpBraking, kJumpSpeed);
   }
   sparkleClock += dt;
@@ -92,8 +92,8 @@ void PowerupCharacter::Update(float dt) {
   }
   if (!airborne) return;
   Character::Update(dt);
-  if (speed == 0 && direction == kUp) {
-    SetMotion(kDown, 0);
+  if (speed == 0 && direction == kRisingHeading) {
+    SetMotion(kFallingHeading, 0);
     SetAccel(kFallGain, kJumpSpeed);
   }
   if (y >= landingY) {

@@ -13,6 +13,13 @@ class DogCharacter;
 // search for sheep (group 4) takes in.
 constexpr int kGroupCarriedSheep = 256;
 
+// Heading toward the right-hand side of the playfield.
+constexpr int kHeadingRight = 0;
+// Braking to a stop: speed lost a tick.
+constexpr float kPredatorBrake = -0.5f;
+// Ticks the health bar shows after a hit.
+constexpr float kHitBarTicks = 200;
+
 // Obstacles farther than this (centre to centre) do not bend a heading.
 constexpr float kSteerReach = 100.0f;
 

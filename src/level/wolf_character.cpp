@@ -15,8 +15,7 @@
 namespace {
 
 constexpr int kBottomEdge = kPlayfieldTop + kPlayfieldHeight;
-constexpr int kRight = 0;
-constexpr int kDown = 90;
+constexpr int kBottomHeading = 90;
 
 // Barks reach a wolf only above this far below the bottom line minus its
 // half-height.
@@ -37,13 +36,11 @@ constexpr float kRoamAccel = 0.2f;
 constexpr float kRoamSpeed = 12;
 constexpr float kRunOffAccel = 0.25f;  // carrying a sheep off, or fleeing
 constexpr float kRunOffSpeed = 14;
-constexpr float kBrake = -0.5f;
 
 // Ticks.
 constexpr float kRecoveryTicks = 100;
 constexpr float kEdgeRoamTicks = 100;
 constexpr float kHuntTicks = 200;
-constexpr float kHealthBarTicks = 200;
 
 // Decisions: RandomInt(0, 7).
 constexpr int kDecideAgain = 0;
@@ -63,7 +60,7 @@ float WolfSteerStrength(float d) { return (kSteerReach - d) / 80; }
 // It stands in its resting pose until its first decision.
 WolfCharacter::WolfCharacter() { SetAnimation(kWolfStanding); }
 
-void WolfCharacter::BrakeToStop() { SetAccel(kBrake, maxSpeed); }
+void WolfCharacter::BrakeToStop() { SetAccel(kPredatorBrake, maxSpeed); }
 
 void WolfCharacter::Update(float dt) {
   Character::Update(dt);
@@ -221,7 +218,7 @@ void WolfCharacter::Decide() {
 
 void WolfCharacter::Roam() {
   state = kWolfStateRoaming;
-  int h = kRight;
+  int h = kHeadingRight;
   if (RandomInt(1, 100) <= kWanderChance) {
     stateTimer = static_cast<float>(RandomInt(150, 200));
     h = RandomInt(0, 359);
@@ -272,7 +269,7 @@ void WolfCharacter::HitByBark(int barkX, int barkY, int barkRadius) {
   stateTimer = static_cast<float>(AnimationDuration());
   BrakeToStop();
   hitPoints -= 1;
-  hpBarTimer = kHealthBarTicks;
+  hpBarTimer = kHitBarTicks;
 }
 
 void WolfCharacter::PlaceCarriedSheep() {
@@ -283,7 +280,7 @@ void WolfCharacter::PlaceCarriedSheep() {
 
 void WolfCharacter::RunDown() {
   SetAnimation(kWolfRunning);
-  direction = targetDirection = kDown;
+  direction = targetDirection = kBottomHeading;
   SetAccel(kRunOffAccel, kRunOffSpeed);
 }
 

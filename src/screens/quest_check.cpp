@@ -6,13 +6,12 @@
 
 #include "data/xml_node.h"
 #include "level/level_check.h"
+#include "persist/profile_file.h"
 #include "platform/services.h"
 #include "ui/data_folder_view.h"
 
 namespace {
 
-// Secrets a profile can own: 1 to 32 (power-ups 64 to 95).
-constexpr int kHighestSecret = 32;
 // The quest list's button of a quest shows its map picture's id plus this.
 constexpr int kQuestButtonOffset = 16;
 // The game's screen, on which the markers stand.
@@ -51,9 +50,9 @@ std::string Describe(int index, const xmlNode& e) {
 
 void CheckSecretNumber(Findings& f, const std::string& where, const char* attribute, int n,
                        const char* locks) {
-  if (n < 1 || n > kHighestSecret)
+  if (n < 1 || n > kSecretSlots)
     f.Warning(where + ": " + attribute + " " + IntToText(n) + " is not a secret a profile can "
-              "own (1 to " + IntToText(kHighestSecret) + "), so " + locks + " stays locked");
+              "own (1 to " + IntToText(kSecretSlots) + "), so " + locks + " stays locked");
 }
 
 // A level file the quest names: the game must load it, and load it whole.

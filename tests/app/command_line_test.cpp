@@ -7,7 +7,7 @@ TEST(CommandLineParsing, AcceptedArguments) {
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"-w", "--headless", "--frames", "300", "--home", "/tmp/h",
                                 "--data", "d", "--input", "in.txt", "--screenshot", "s.png",
-                                "--record", "rec.txt", "--level", "/l/one.xml"},
+                                "--record", "rec.txt", "--level", "/l/one.xml", "--autoplay"},
                                &cl, &error))
       << error;
   EXPECT_TRUE(cl.windowed);
@@ -19,9 +19,11 @@ TEST(CommandLineParsing, AcceptedArguments) {
   EXPECT_EQ(cl.screenshot, "s.png");
   EXPECT_EQ(cl.recordFile, "rec.txt");
   EXPECT_EQ(cl.levelFile, "/l/one.xml");
+  EXPECT_TRUE(cl.autoplay);
 
   ASSERT_TRUE(ParseCommandLine({}, &cl, &error));
   EXPECT_FALSE(cl.windowed);
+  EXPECT_FALSE(cl.autoplay);
   EXPECT_EQ(cl.frames, 0);
 }
 
@@ -42,6 +44,7 @@ TEST(CommandLineParsing, Rejected) {
       {{"--home", ""}, "option '--home' needs a value"},
       {{"--record", ""}, "option '--record' needs a value"},
       {{"--level"}, "option '--level' needs a value"},
+      {{"--autoplay=1"}, "unknown argument '--autoplay=1'"},
   };
   for (const Case& c : cases) {
     CommandLine cl;

@@ -43,7 +43,8 @@ Look LookOf(Breed breed) {
                   14.5, 11.0, 11.5, 21.0, 4.8, 14.0, 0.98, false, true, 0.1, 8, 94};
     case Breed::kWhite:
     default:
-      return Look{Hex(art::palette::kWool), Hex(art::palette::kDarkWool),
+      // A pale face, so that it is never taken for the black-faced breed.
+      return Look{Hex(art::palette::kWool), Hex(0xe6cdb9),
                   Hex(art::palette::kDarkWool), Hex(0),
                   14.5, 10.5, 11.0, 20.0, 4.6, 13.0, 0.95, true, false, 0.75, 1, 94};
   }

@@ -373,9 +373,12 @@ void Blade(cairo_t* cr, double x, double y, double h, double bend, double w, Rgb
 void DrawGrass(cairo_t* cr) {
   art::Rng rng(6001);
   WobblyPatch(cr, 64, 56, 60, 36, 0.12, rng);
-  art::SetColour(cr, art::Hex(0x41752a), 0.85);
+  art::SetColour(cr, art::Hex(0x41752a), 0.4);
   cairo_fill(cr);
   const Rgb tones[3] = {art::Hex(0x3d6e27), art::Hex(0x5c9a36), art::Hex(0x8cc455)};
+  // The blades are see-through enough that a sheep standing behind them
+  // still shows.
+  cairo_push_group(cr);
   // Rows from the back to the front, so the nearer blades overlap.
   for (int row = 0; row < 9; ++row) {
     const double y = 28 + row * 7.5;
@@ -391,6 +394,8 @@ void DrawGrass(cairo_t* cr) {
     art::Ellipse(cr, x, y, 1.6, 3.2);
     art::FillOutlined(cr, art::Hex(0xd8c46a), 0.7);
   }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.62);
 }
 
 void DrawSwamp(cairo_t* cr) {
