@@ -37,6 +37,9 @@ constexpr float kAtSpot = 12;
 constexpr float kWorthABark = 0.5f;
 constexpr float kNearlyAsGood = 0.8f;
 constexpr float kSomeGain = 0.02f;
+// A spot whose bark would bring the sheep less than this on (in hundreds of
+// pixels) is not worth going to.
+constexpr float kLeastGain = 0.1f;
 // A spot this near one where a bark moved no sheep is passed over.
 constexpr float kFutileReach = 25;
 // With nothing to bark at, the dog waits this far from the sheep.
@@ -131,7 +134,7 @@ float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
     if (Distance(f, at) < kFutileReach) return -1;
   }
   const float gain = BarkGain(at, false);
-  if (gain <= 0) return gain;
+  if (gain < kLeastGain) return 0;
   const float run = grid.DogDistance(at.x, at.y);
   if (run >= HerdGrid::kFar) return -1;
   const float rate = gain * 100 / (run / kDogPace + kBarkTicks);
@@ -222,18 +225,24 @@ HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
     job.what = "wait";
     job.x = dog.x;
     job.y = dog.y;
-    const Vec2 dogAt{dog.x, dog.y};
-    const Loose* nearest = nullptr;
-    for (const Loose& l : loose_) {
-      if (!nearest || Distance(l.at, dogAt) < Distance(nearest->at, dogAt)) nearest = &l;
-    }
-    if (nearest && Distance(nearest->at, dogAt) < kWaitAway) {
-      const Vec2 away = Unit(Vec2{dog.x - nearest->at.x, dog.y - nearest->at.y});
-      const float step = kWaitAway + kAtSpot - Distance(nearest->at, dogAt);
-      const int cell = grid.NearestDogCell(dog.x + away.x * step, dog.y + away.y * step, 3);
-      if (cell >= 0) {
-        job.x = grid.Centre(cell).x;
-        job.y = grid.Centre(cell).y;
+    auto clear = [&](Vec2 at) {
+      for (const Loose& l : loose_) {
+        if (Distance(l.at, at) < kWaitAway) return false;
+      }
+      return true;
+    };
+    if (!clear(Vec2{dog.x, dog.y})) {
+      // The nearest place by the dog's ways that is clear of them all.
+      float nearest = HerdGrid::kFar;
+      for (int c = 0; c < HerdGrid::kCells; ++c) {
+        const Vec2 at = grid.Centre(c);
+        if (!grid.DogCanStand(at.x, at.y) || !clear(at)) continue;
+        const float run = grid.DogDistance(at.x, at.y);
+        if (run < nearest) {
+          nearest = run;
+          job.x = at.x;
+          job.y = at.y;
+        }
       }
     }
     return job;

@@ -49,6 +49,9 @@ constexpr float kRunStep = 5;
 constexpr float kJumpWindow = 30;
 // A straight run is checked this far either side of its line.
 constexpr float kLineSlack = 5;
+// A way through penned sheep costs this much more per cell: barks push them
+// deeper into their pen.
+constexpr float kPennedCost = 60;
 // Penned sheep are placed to this many pixels in telling whether they moved.
 constexpr int kPennedStep = 5;
 
@@ -118,6 +121,10 @@ int HerdGrid::NearestDogCell(float x, float y, int reach) const { return Nearest
 
 int HerdGrid::NearestSheepCell(float x, float y, int reach) const {
   return NearestFree(*this, sheepBlock_, x, y, reach);
+}
+
+int HerdGrid::NearestSheepGroundCell(float x, float y, int reach) const {
+  return NearestFree(*this, sheepGround_, x, y, reach);
 }
 
 void HerdGrid::Update(const Map& map, const HerdView& view) {
@@ -276,13 +283,17 @@ void HerdGrid::MarkPenned(const HerdView& view, const std::vector<int>& penned) 
   sheepFields_.clear();
   ++version_;
   sheepBlock_ = sheepGround_;
+  sheepPenned_.assign(kCells, 0.0f);
   for (const HerdSheep& h : view.sheep) {
     if (!h.penned) continue;
     const float reachX = static_cast<float>(h.sheep->halfWidth + sheepHalfW_);
     const float reachY = static_cast<float>(h.sheep->halfHeight + sheepHalfH_);
     for (int c = 0; c < kCells; ++c) {
       const Vec2 m = Centre(c);
-      if (std::fabs(m.x - h.x) < reachX && std::fabs(m.y - h.y) < reachY) sheepBlock_[c] = 1;
+      if (std::fabs(m.x - h.x) < reachX && std::fabs(m.y - h.y) < reachY) {
+        sheepBlock_[c] = 1;
+        sheepPenned_[c] = kPennedCost;
+      }
     }
   }
 }
@@ -291,7 +302,7 @@ void HerdGrid::Spread(std::vector<float>& dist, std::vector<int>* from, const st
                       bool forSheep, const std::vector<float>* extra) const {
   dist.assign(kCells, kFar);
   if (from) from->assign(kCells, -1);
-  const std::vector<unsigned char>& block = forSheep ? sheepBlock_ : dogBlock_;
+  const std::vector<unsigned char>& block = forSheep ? sheepGround_ : dogBlock_;
   const std::vector<int>& owner = forSheep ? sheepBarkable_ : dogBarkable_;
   const std::vector<float>& factor = forSheep ? sheepCost_ : dogCost_;
   using Item = std::pair<float, int>;
@@ -303,7 +314,7 @@ void HerdGrid::Spread(std::vector<float>& dist, std::vector<int>* from, const st
   }
   auto enter = [&](int c, float step) {
     float cost = step * factor[c];
-    if (forSheep) cost += sheepShy_[c] * step / kCell;
+    if (forSheep) cost += (sheepShy_[c] + sheepPenned_[c]) * step / kCell;
     if (extra) cost += (*extra)[c] * step / kCell;
     if (block[c] == 2) {
       const bool fence = dynamic_cast<const FenceCharacter*>(barkables_[owner[c]]) != nullptr;
@@ -351,7 +362,7 @@ const HerdGrid::Field& HerdGrid::SheepField(int goal, const HerdView& view) {
   // Cells well inside the pen, so that a sheep there is surely counted.
   for (int shrink : {5, 0}) {
     for (int c = 0; c < kCells; ++c) {
-      if (sheepBlock_[c] == 1) continue;
+      if (sheepGround_[c] == 1) continue;
       const Vec2 m = Centre(c);
       for (const Area& a : view.goals[goal].condition->areas) {
         Area inner{a.x + shrink, a.y + shrink, a.width - 2 * shrink, a.height - 2 * shrink};
@@ -401,7 +412,7 @@ std::vector<int> HerdGrid::Descend(const Field& field, int cell, int steps) cons
 
 float HerdGrid::SheepDistance(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, 3);
   if (c < 0 || field.dist[c] >= kFar) return kFar;
   if (InsideGoal(view.goals[goal], x, y)) return 0;
   return field.dist[c];
@@ -409,7 +420,7 @@ float HerdGrid::SheepDistance(int goal, const HerdView& view, float x, float y) 
 
 Vec2 HerdGrid::SheepWay(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, 3);
   if (c < 0 || field.dist[c] >= kFar) return Vec2{};
   if (field.dist[c] <= 0) {
     // In a cell of the pen: on toward the middle of the cell, if not yet in.
@@ -444,6 +455,16 @@ float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, fl
     const int c = CellAt(px, py);
     return c >= 0 && sheepBlock_[c] == 0;
   };
+  // A sheep pressed against something stands where the grid, which keeps a
+  // little clear of everything, has no room: it runs from the nearest place
+  // that has.
+  if (!freeAt(x, y)) {
+    const int start = NearestSheepCell(x, y, 3);
+    if (start >= 0) {
+      x = Centre(start).x;
+      y = Centre(start).y;
+    }
+  }
   Vec2 way{std::cos(heading), std::sin(heading)};
   for (float gone = 0; gone < run;) {
     if (InsideGoal(view.goals[goal], x, y)) return 0;
@@ -476,13 +497,13 @@ float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, fl
     gone += kRunStep * (here >= 0 ? sheepCost_[here] : 1.0f);
   }
   if (InsideGoal(view.goals[goal], x, y)) return 0;
-  const int c = NearestSheepCell(x, y, 2);
+  const int c = NearestSheepGroundCell(x, y, 2);
   return c < 0 ? kFar : field.dist[c];
 }
 
 const Character* HerdGrid::BarkableOnSheepWay(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, 3);
   if (c < 0 || field.dist[c] >= kFar) return nullptr;
   for (int cell : Descend(field, c, 120)) {
     if (sheepBlock_[cell] == 2) return barkables_[sheepBarkable_[cell]];

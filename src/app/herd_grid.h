@@ -44,6 +44,7 @@ class HerdGrid {
   // `reach` cells; -1 for none.
   int NearestDogCell(float x, float y, int reach) const;
   int NearestSheepCell(float x, float y, int reach) const;
+  int NearestSheepGroundCell(float x, float y, int reach) const;  // penned sheep aside
 
   // How far a sheep at (x, y) has to go to the pen (pixels, slow ground and
   // trees and fences in the way counting extra); kFar without a way.
@@ -100,13 +101,15 @@ class HerdGrid {
 
   std::vector<float> signature_;
   // Per cell: 0 free, 1 blocked for good, 2 blocked by a tree or fence (for
-  // sheep: on the ground alone, and with the penned sheep).
+  // sheep: on the ground alone, which the ways to the pens go by, and with
+  // the penned sheep, which the guessed runs go by).
   std::vector<unsigned char> dogBlock_, sheepGround_, sheepBlock_;
   std::vector<int> penned_;
   int sheepHalfW_ = 12, sheepHalfH_ = 9;
   std::vector<int> dogBarkable_, sheepBarkable_;  // index into barkables_, -1
   std::vector<float> dogCost_, sheepCost_;        // per-cell factor of slow ground
   std::vector<float> sheepShy_;                   // sheep keep off scenery: extra per cell
+  std::vector<float> sheepPenned_;                // and off penned sheep
   std::vector<const Character*> barkables_;
   std::vector<Jump> jumps_;
   std::vector<Vec2> scenery_;  // centres of what blocks, for the sheep's steering

@@ -31,6 +31,9 @@ constexpr float kBraking = 0.2f;
 constexpr float kBarkEffectTicks = 60;
 constexpr float kNoMove = 12;
 constexpr float kFutileTicks = 800;
+// So is a spot the dog has stood at this many frames without barking.
+constexpr int kIdleAtSpotFrames = 150;
+constexpr float kAtSpotSlack = 6;
 // Frames without getting anywhere after which the dog counts as stuck, and
 // the frames of the sidestep that follows.
 constexpr int kStuckFrames = 40;
@@ -167,7 +170,18 @@ void Herder::WatchBarks(const HerdView& view, const HerdJob& job, const HerderKe
   }
   futile_.erase(std::remove_if(futile_.begin(), futile_.end(), [&](const auto& f) { return f.second < view.clock; }),
                 futile_.end());
-  if (keys.bark && std::string(job.what) == "drive") {
+  // Standing at a spot to drive from without barking for long: the spot is
+  // no good either.
+  const bool driving = std::string(job.what) == "drive";
+  if (driving && !keys.bark && Length(Vec2{job.x - dog.x, job.y - dog.y}) < job.stopWithin + kAtSpotSlack) {
+    if (++idleAtSpot_ > kIdleAtSpotFrames) {
+      futile_.emplace_back(Vec2{job.x, job.y}, view.clock + kFutileTicks);
+      idleAtSpot_ = 0;
+    }
+  } else {
+    idleAtSpot_ = 0;
+  }
+  if (keys.bark && driving) {
     Bark bark{Vec2{dog.x, dog.y}, view.clock, {}};
     for (const HerdSheep& h : view.sheep) {
       if (!h.penned && !h.running() && Length(Vec2{h.x - dog.x, h.y - dog.y}) < dog.barkRadius) {

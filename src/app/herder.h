@@ -53,6 +53,7 @@ class Herder {
   };
   std::vector<Bark> barks_;
   std::vector<std::pair<Vec2, float>> futile_;  // spot, until when
+  int idleAtSpot_ = 0;
 
   HerdGrid grid_;
   ThreatWatch threats_;

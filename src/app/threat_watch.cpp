@@ -247,9 +247,16 @@ float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const
   for (const HerdSheep& o : view.sheep) {
     if (o.sheep != sheep.sheep) others.push_back(Vec2{o.x, o.y});
   }
+  // Pressed against something, it runs from the nearest place the grid
+  // has room for it.
+  Vec2 start{sheep.x, sheep.y};
+  if (!grid.SheepCanStandOnGround(start.x, start.y)) {
+    const int c = grid.NearestSheepGroundCell(start.x, start.y, 3);
+    if (c >= 0) start = grid.Centre(c);
+  }
   int escaped = 0;
   for (float stray : {-kStray, -kStray / 2, 0.0f, kStray / 2, kStray}) {
-    float x = sheep.x, y = sheep.y;
+    float x = start.x, y = start.y;
     for (float gone = 0; gone < run && !out(x, y); gone += kStep) {
       const Vec2 way = grid.Steered(Vec2{x, y}, base + stray, &others);
       const float dx = way.x * kStep, dy = way.y * kStep;
