@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/threat_watch.h"
 #include "level/bandit_character.h"
 #include "level/character.h"
 #include "level/dog_character.h"
@@ -13,10 +12,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-// The dog's running pace in pixels per tick, at the slowest upgrade, and
-// what a bark costs in ticks (the dog stands while it barks).
-constexpr float kDogPace = 1.9f;
+// What a bark costs in ticks (the dog stands while it barks).
 constexpr float kBarkTicks = 50;
 // How far from a sheep the dog may bark from (and the ring round a knot of
 // sheep takes the second beyond its farthest sheep).
@@ -24,7 +20,7 @@ constexpr float kRings[4] = {35, 55, 80, 0};
 // A scared sheep runs about this far, and strays up to 20 degrees (two
 // headings) either way.
 constexpr float kRunLength = 100;
-constexpr int kStray = 2;
+constexpr int kStrayHeadings = 2;
 // Sheep this near one another are driven as one knot.
 constexpr float kKnot = 90;
 // A new spot must be this much better to be taken over the one the dog is
@@ -44,18 +40,27 @@ constexpr float kLeastGain = 0.1f;
 constexpr float kFutileReach = 25;
 // With nothing to bark at, the dog waits this far from the sheep.
 constexpr float kWaitAway = 100;
-// A running sheep's run is guessed to end this far on, at most.
+// A running sheep's run is guessed to end where its speed takes it in this
+// many ticks, and this far on at most.
+constexpr float kRunAheadTicks = 30;
 constexpr float kRunAhead = 45;
+// Trees are reached from this far above or below their boxes.
+constexpr float kBesideTree = 20;
 // A sheep that has moved less than this keeps its guessed runs.
 constexpr float kStillEnough = 2;
 // A run can bring a sheep at most this much on, or set it back.
 constexpr float kMostGain = 1.5f;
-// Barks are started this far inside the reach.
-constexpr float kReachMargin = 8;
 // Spots farther than the guard allows are worth this share; the dog makes
 // for the guarded sheep once it is this much inside the allowed distance.
 constexpr float kUnguardedShare = 0.05f;
 constexpr float kGuardSlack = 10;
+// In choosing where to bark a tree or fence down from: how many pixels of
+// running setting the sheep back by a hundred pixels is worth, and how many
+// standing above a tree is (a present it drops flies up into the dog there,
+// a little right of its middle).
+constexpr float kScatterCost = 200;
+constexpr float kAboveTreeBonus = 60;
+constexpr float kPresentCatchX = 6;
 // Spares are brought along for a quarter of the worth of a needed sheep.
 constexpr float kSpareWeight = 0.25f;
 
@@ -77,7 +82,7 @@ bool ThreatsAbout(const HerdView& view) {
 }  // namespace
 
 float FlockDriver::GainOf(const Loose& l, Vec2 from) const {
-  float a = std::atan2(l.bound.y - from.y, l.bound.x - from.x) * 180 / kPi / 10;
+  float a = std::atan2(l.bound.y - from.y, l.bound.x - from.x) * 180 / kHerdPi / 10;
   if (a < 0) a += kHeadings;
   const int k = static_cast<int>(a) % kHeadings;
   const float t = a - std::floor(a);
@@ -90,7 +95,7 @@ float FlockDriver::BarkGain(Vec2 from, bool reactingOnly) const {
     if (reactingOnly && !l.reacts) continue;
     const Vec2 p = reactingOnly ? l.at : l.bound;
     const float d = Distance(p, from);
-    if (d < 1 || d >= reach_ - kReachMargin) continue;
+    if (d < 1 || d >= reach_ - kBarkReachMargin) continue;
     sum += l.weight * GainOf(l, from);
   }
   return sum;
@@ -103,7 +108,7 @@ bool FlockDriver::Place(const Spot& spot, Vec2& at) const {
   }
   if (!anchor) return false;
   const int ring = spot.variant / kRingSpots;
-  const float angle = static_cast<float>(spot.variant % kRingSpots) * 2 * kPi / kRingSpots;
+  const float angle = static_cast<float>(spot.variant % kRingSpots) * 2 * kHerdPi / kRingSpots;
   Vec2 centre = anchor->bound;
   float radius = kRings[ring];
   if (ring == 3) {
@@ -146,17 +151,17 @@ float FlockDriver::Rate(Vec2 at, const HerdGrid& grid) const {
 HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const HerdGrid& grid,
                           const char* what) const {
   const DogCharacter& dog = *view.dog;
-  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  const float reach = static_cast<float>(dog.barkRadius) - kBarkReachMargin;
   const Vec2 centre{obstacle.x, obstacle.y};
   std::vector<std::pair<Vec2, float>> spots;  // spot, bonus
   if (dynamic_cast<const TreeCharacter*>(&obstacle)) {
     const Area box = obstacle.Box();
     const float top = static_cast<float>(box.y - dog.halfHeight + dog.boxOffsetY - 3);
-    spots.push_back({Vec2{obstacle.x + 6, top}, 60});
+    spots.push_back({Vec2{obstacle.x + kPresentCatchX, top}, kAboveTreeBonus});
   }
   for (float r : {0.55f, 0.8f}) {
     for (int a = 0; a < 360; a += 30) {
-      const float rad = static_cast<float>(a) * kPi / 180;
+      const float rad = static_cast<float>(a) * kHerdPi / 180;
       spots.push_back({Vec2{centre.x + std::cos(rad) * reach * r, centre.y + std::sin(rad) * reach * r}, 0});
     }
   }
@@ -166,7 +171,7 @@ HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const
     if (Distance(spot, centre) >= reach || !grid.DogCanStand(spot.x, spot.y)) continue;
     const float run = grid.DogDistance(spot.x, spot.y);
     if (run >= HerdGrid::kFar) continue;
-    const float cost = run + 200 * std::fmax(0.0f, -BarkGain(spot, false)) - bonus;
+    const float cost = run + kScatterCost * std::fmax(0.0f, -BarkGain(spot, false)) - bonus;
     if (cost < bestCost) {
       bestCost = cost;
       best = spot;
@@ -259,19 +264,15 @@ HerdJob FlockDriver::Drive(const HerdView& view, const HerdGrid& grid) {
   return job;
 }
 
-HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, float guardRadius, bool strictGuard) {
-  if (!view.dog) return HerdJob();
-  reach_ = static_cast<float>(view.dog->barkRadius);
-  guard_ = guard;
-  guardRadius_ = guardRadius;
-  strictGuard_ = strictGuard;
+void FlockDriver::Survey(HerdView& view, HerdGrid& grid) {
   AssignGoals(view, [&](int s, int g) {
     const float d = grid.SheepDistance(g, view, view.sheep[s].x, view.sheep[s].y);
     return d >= HerdGrid::kFar ? -1.0f : d;
   });
   loose_.clear();
   std::vector<Kept> previous;
-  if (keptVersion_ == grid.Version()) previous.swap(kept_);
+  previous.swap(kept_);
+  if (keptVersion_ != grid.Version()) previous.clear();
   for (const HerdSheep& h : view.sheep) {
     if (h.penned || h.goal < 0 || h.state == kSheepStateSeized) continue;
     Loose l;
@@ -279,8 +280,8 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
     l.at = Vec2{h.x, h.y};
     l.bound = l.at;
     if (h.running()) {
-      const float a = static_cast<float>(h.sheep->direction) * kPi / 180;
-      const float ahead = std::fmin(h.sheep->speed / 10 * 30, kRunAhead);
+      const float a = static_cast<float>(h.sheep->direction) * kHerdPi / 180;
+      const float ahead = std::fmin(h.sheep->speed / 10 * kRunAheadTicks, kRunAhead);
       l.bound = Vec2{h.x + std::cos(a) * ahead, h.y + std::sin(a) * ahead};
     }
     const float from = grid.SheepDistance(h.goal, view, l.bound.x, l.bound.y);
@@ -293,35 +294,28 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
     }
     if (kept) {
       std::copy(kept->gain, kept->gain + kHeadings, l.gain);
-      loose_.push_back(l);
-      continue;
-    }
-    float raw[kHeadings];
-    for (int k = 0; k < kHeadings; ++k) {
-      const float to = grid.SheepRunEnd(h.goal, view, l.bound.x, l.bound.y,
-                                        static_cast<float>(k) * 2 * kPi / kHeadings, kRunLength);
-      raw[k] = std::fmax(-kMostGain, std::fmin(kMostGain, (from - to) / kRunLength));
-    }
-    for (int k = 0; k < kHeadings; ++k) {
-      float sum = 0;
-      for (int j = -kStray; j <= kStray; ++j) sum += raw[(k + j + kHeadings) % kHeadings];
-      l.gain[k] = sum / (2 * kStray + 1);
+    } else {
+      float raw[kHeadings];
+      for (int k = 0; k < kHeadings; ++k) {
+        const float to = grid.SheepRunEnd(h.goal, view, l.bound.x, l.bound.y,
+                                          static_cast<float>(k) * 2 * kHerdPi / kHeadings, kRunLength);
+        raw[k] = std::fmax(-kMostGain, std::fmin(kMostGain, (from - to) / kRunLength));
+      }
+      for (int k = 0; k < kHeadings; ++k) {
+        float sum = 0;
+        for (int j = -kStrayHeadings; j <= kStrayHeadings; ++j) sum += raw[(k + j + kHeadings) % kHeadings];
+        l.gain[k] = sum / (2 * kStrayHeadings + 1);
+      }
     }
     loose_.push_back(l);
-  }
-
-  kept_.clear();
-  keptVersion_ = grid.Version();
-  for (size_t i = 0; i < loose_.size(); ++i) {
-    Kept k{loose_[i].sheep, -1, loose_[i].bound, {}};
-    for (const HerdSheep& h : view.sheep) {
-      if (h.sheep == loose_[i].sheep) k.goal = h.goal;
-    }
-    std::copy(loose_[i].gain, loose_[i].gain + kHeadings, k.gain);
+    Kept k{h.sheep, h.goal, l.bound, {}};
+    std::copy(l.gain, l.gain + kHeadings, k.gain);
     kept_.push_back(k);
   }
+  keptVersion_ = grid.Version();
+}
 
-  // A tree or fence on the way of the most sheep is barked down first.
+const Character* FlockDriver::Blocking(const HerdView& view, HerdGrid& grid) const {
   const Character* blocking = nullptr;
   int most = 0;
   std::vector<std::pair<const Character*, int>> counts;
@@ -344,19 +338,31 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
       blocking = c;
     }
   }
-  if (blocking) return Fell(*blocking, view, grid, "clear");
+  return blocking;
+}
+
+HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, float guardRadius, bool strictGuard) {
+  if (!view.dog) return HerdJob();
+  reach_ = static_cast<float>(view.dog->barkRadius);
+  guard_ = guard;
+  guardRadius_ = guardRadius;
+  strictGuard_ = strictGuard;
+  Survey(view, grid);
+
+  // A tree or fence on the way of the most sheep is barked down first.
+  if (const Character* blocking = Blocking(view, grid)) return Fell(*blocking, view, grid, "clear");
 
   // While nothing threatens, the trees that can be barked down may hold a
-  // present: the nearest first.
+  // present: the nearest first (reached from below or above).
   if (!ThreatsAbout(view) && !guard) {
     const Character* tree = nullptr;
     float nearest = HerdGrid::kFar;
     for (const Character* c : view.barkables) {
       if (!dynamic_cast<const TreeCharacter*>(c)) continue;
-      const float d = grid.DogDistance(c->x, c->y + static_cast<float>(c->halfHeight) + 20);
-      const float d2 = grid.DogDistance(c->x, c->y - static_cast<float>(c->halfHeight) - 20);
-      if (std::fmin(d, d2) < nearest) {
-        nearest = std::fmin(d, d2);
+      const float off = static_cast<float>(c->halfHeight) + kBesideTree;
+      const float d = std::fmin(grid.DogDistance(c->x, c->y + off), grid.DogDistance(c->x, c->y - off));
+      if (d < nearest) {
+        nearest = d;
         tree = c;
       }
     }
@@ -365,13 +371,9 @@ HerdJob FlockDriver::Pick(HerdView& view, HerdGrid& grid, const Vec2* guard, flo
 
   HerdJob job = Drive(view, grid);
   const Vec2 dogAt{view.dog->x, view.dog->y};
-  // No bark that sends a sheep in under the eagle's strike, nor one that
-  // leaves the dog unable to bark for the sheep it guards for a while (a
-  // bark going on when that one freezes saves it at once).
-  if (job.bark && (ThreatWatch::SendsUnderEagle(view, dogAt) ||
-                   (guard && Distance(dogAt, *guard) > reach_ - kReachMargin))) {
-    job.bark = false;
-  }
+  // No bark that leaves the dog unable to bark for the sheep it guards for
+  // a while (a bark going on when that one freezes saves it at once).
+  if (job.bark && guard && Distance(dogAt, *guard) > reach_ - kBarkReachMargin) job.bark = false;
   if (guard && (!job.active || Distance(Vec2{job.x, job.y}, *guard) > guardRadius) &&
       Distance(dogAt, *guard) > guardRadius - kGuardSlack) {
     // Nothing worth doing near the guarded sheep: up to it.

@@ -58,6 +58,11 @@ class FlockDriver {
   static constexpr int kRingSpots = 12;
   static constexpr int kVariants = 4 * kRingSpots;
   float GainOf(const Loose& l, Vec2 from) const;
+  // Gives the sheep their pens and works out, for each loose one, what a
+  // bark from each side would bring.
+  void Survey(HerdView& view, HerdGrid& grid);
+  // The tree or fence on the way of the most sheep, or none.
+  const Character* Blocking(const HerdView& view, HerdGrid& grid) const;
   // The spot's point now; false when the anchor is gone.
   bool Place(const Spot& spot, Vec2& at) const;
   float Rate(Vec2 at, const HerdGrid& grid) const;

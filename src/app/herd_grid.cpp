@@ -41,9 +41,9 @@ constexpr float kJumpRows = 22;
 constexpr float kJumpCost = 30;
 // A sheep steers by a point this far ahead, pushed off scenery centres and
 // other sheep nearer than these.
-constexpr float kLookAhead = 32;
-constexpr float kSceneryPush = 64;
-constexpr float kSheepPush = 32;
+constexpr float kSteerLookAhead = 32;
+constexpr float kSteerSceneryPush = 64;
+constexpr float kSteerSheepPush = 32;
 // Steps of a guessed run, and how early in its run a sheep can still jump.
 constexpr float kRunStep = 5;
 constexpr float kJumpWindow = 30;
@@ -435,16 +435,16 @@ Vec2 HerdGrid::SheepWay(int goal, const HerdView& view, float x, float y) {
 }
 
 Vec2 HerdGrid::Steered(Vec2 at, float heading, const std::vector<Vec2>* others) const {
-  Vec2 t{at.x + kLookAhead * std::cos(heading), at.y + kLookAhead * std::sin(heading)};
+  Vec2 t{at.x + kSteerLookAhead * std::cos(heading), at.y + kSteerLookAhead * std::sin(heading)};
   auto push = [&](Vec2 o, float radius) {
     const float d = Length(Vec2{t.x - o.x, t.y - o.y});
     if (d <= 0 || d >= radius) return;
     t.x += (t.x - o.x) / d * (radius - d);
     t.y += (t.y - o.y) / d * (radius - d);
   };
-  for (const Vec2& o : scenery_) push(o, kSceneryPush);
+  for (const Vec2& o : scenery_) push(o, kSteerSceneryPush);
   if (others) {
-    for (const Vec2& o : *others) push(o, kSheepPush);
+    for (const Vec2& o : *others) push(o, kSteerSheepPush);
   }
   return Unit(Vec2{t.x - at.x, t.y - at.y});
 }

@@ -18,6 +18,12 @@ class BanditCharacter;
 class EagleCharacter;
 class AreaCondition;
 
+// The dog's running pace in pixels per tick at the slowest upgrade, and how
+// far inside its bark's reach it barks at what moves.
+constexpr float kDogPace = 1.9f;
+constexpr float kBarkReachMargin = 8;
+constexpr float kHerdPi = 3.14159265f;
+
 // A pen: the areas of a condition that wants sheep of one kind.
 struct HerdGoal {
   const AreaCondition* condition = nullptr;

@@ -22,7 +22,7 @@ constexpr float kHurriedSheepCost = 4;
 constexpr float kBanditMargin = 2;
 constexpr float kBanditCost = 1500;
 constexpr float kBanditBerth = 20;
-constexpr float kBanditNear = 40;
+constexpr float kBanditNearCost = 40;
 constexpr float kWolfCost = 150;
 // The dog brakes by this many pixels per tick each tick.
 constexpr float kBraking = 0.2f;
@@ -81,7 +81,7 @@ std::vector<float> Herder::KeepOff(const HerdView& view, bool hurry) const {
     const float left = b->x - static_cast<float>(b->halfWidth - b->boxOffsetX);
     const float top = b->y - static_cast<float>(b->halfHeight - b->boxOffsetY);
     const float w = static_cast<float>(2 * b->halfWidth), h = static_cast<float>(2 * b->halfHeight);
-    overlapping(left - 2, top - 4, w + 4, h - 8, kBanditBerth, kBanditNear);
+    overlapping(left - 2, top - 4, w + 4, h - 8, kBanditBerth, kBanditNearCost);
     overlapping(left - 2, top - 4, w + 4, h - 8, kBanditMargin, kBanditCost);
     if (b->state == kBanditStateStriking) overlapping(left - 8, top - 8, w + 16, h + 16, kBanditMargin, kBanditCost);
   }
@@ -209,6 +209,8 @@ HerderKeys Herder::Decide(const Map& map) {
     for (const auto& f : futile_) futile.push_back(f.first);
     driver_.SetFutile(futile);
     job = driver_.Pick(view, grid_, guarding ? &guard : nullptr, guardRadius, strict);
+    // No bark to drive the sheep that sends one in under the eagle.
+    if (job.bark && ThreatWatch::SendsUnderEagle(view, Vec2{dog.x, dog.y})) job.bark = false;
   }
   // A tree or fence on the dog's own way is barked down on the way.
   if (job.active && !job.hurry) {

@@ -15,8 +15,6 @@ namespace {
 // The half size of the square the eagle grabs in, round where it ends its
 // swoop.
 constexpr float kGrabHalf = 24;
-// The dog's running pace in pixels per tick, at the slowest upgrade.
-constexpr float kDogPace = 1.9f;
 // The eagle swoops this long after its shadow froze a sheep, and a saved
 // sheep needs about this long to run out from under it.
 constexpr float kSwoopTicks = 100;
@@ -31,7 +29,7 @@ constexpr float kRunToCatch = 90;
 // from straight away from the dog.
 constexpr float kFleePace = 1.5f;
 constexpr float kFleeStart = 11;
-constexpr float kStray = 0.35f;
+constexpr float kStrayAngle = 0.35f;
 constexpr float kStep = 4;
 // In rating a spot to bark from: what sending another sheep in under the
 // eagle costs, what each tick of running to it costs, how much better a
@@ -71,8 +69,6 @@ constexpr float kDogsShare = 0.35f;
 constexpr float kFarAway = 1000;
 // A wolf this much beyond the guard's reach is let be while guarding.
 constexpr float kWolfNearGuard = 60;
-// Barks are started this far inside the reach, as what is barked at moves.
-constexpr float kReachMargin = 8;
 // A wolf below this line is out of reach of barks; a carrying bandit this
 // near a side of the screen too (plus its half width).
 constexpr float kWolfBarkLine = 600 - 2;
@@ -80,12 +76,12 @@ constexpr float kBanditEdge = 16 + 4;
 // Ticks the dog tries to reach a power-up before it lets it be.
 constexpr float kPowerupPatience = 700;
 
-float Distance(float ax, float ay, float bx, float by) { return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)); }
+float Apart(float ax, float ay, float bx, float by) { return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)); }
 
 // Where a moving character will be in `ticks`, from its visible motion.
 Vec2 Ahead(const Character& c, float ticks) {
   const float step = c.speed / 10 * ticks;
-  const float a = static_cast<float>(c.direction) * 3.14159265f / 180;
+  const float a = static_cast<float>(c.direction) * kHerdPi / 180;
   return Vec2{c.x + std::cos(a) * step, c.y + std::sin(a) * step};
 }
 
@@ -142,7 +138,7 @@ void ThreatWatch::WatchSwoops(const HerdView& view) {
 
 HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onlyInTime) {
   const DogCharacter& dog = *view.dog;
-  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  const float reach = static_cast<float>(dog.barkRadius) - kBarkReachMargin;
   // The sheep under the swoop that ends soonest and can still be saved.
   const Swoop* best = nullptr;
   const HerdSheep* bestSheep = nullptr;
@@ -151,7 +147,7 @@ HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onl
     const float left = kSwoopTicks - (view.clock - w.since);
     for (const HerdSheep& h : view.sheep) {
       if (h.running() || !UnderGrab(h, w.catchAt, kGrabMargin)) continue;
-      const float run = std::max(0.0f, Distance(dog.x, dog.y, h.x, h.y) - reach) / kDogPace;
+      const float run = std::max(0.0f, Apart(dog.x, dog.y, h.x, h.y) - reach) / kDogPace;
       if (onlyInTime && run > left - kGetAwayTicks) continue;
       if (left < bestLeft || (left == bestLeft && h.state == kSheepStateSeized)) {
         bestLeft = left;
@@ -162,7 +158,7 @@ HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onl
   }
   if (!best) return HerdJob();
   // A bark going on already reaches it: it is saved.
-  if (dog.barkTimer > 0 && Distance(dog.x, dog.y, bestSheep->x, bestSheep->y) < static_cast<float>(dog.barkRadius)) {
+  if (dog.barkTimer > 0 && Apart(dog.x, dog.y, bestSheep->x, bestSheep->y) < static_cast<float>(dog.barkRadius)) {
     return RunAndBark("rescue", Vec2{dog.x, dog.y}, false, true);
   }
   // The spot to bark from: where the sheep's run takes it out from under the
@@ -175,12 +171,12 @@ HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onl
     for (const HerdSheep& h : view.sheep) {
       if (h.running()) continue;
       if (UnderGrab(h, best->catchAt, kGrabMargin)) {
-        if (Distance(from.x, from.y, h.x, h.y) < reach) {
+        if (Apart(from.x, from.y, h.x, h.y) < reach) {
           v += EscapeShare(view, grid, h, best->catchAt, from, kFleePace * (bestLeft - run) - kFleeStart);
         }
         continue;
       }
-      const float d = Distance(from.x, from.y, h.x, h.y);
+      const float d = Apart(from.x, from.y, h.x, h.y);
       if (d >= static_cast<float>(dog.barkRadius) || d < 1) continue;
       const Vec2 away{(h.x - from.x) / d, (h.y - from.y) / d};
       for (float t = 0; t <= kRunToCatch; t += 5) {
@@ -193,13 +189,13 @@ HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onl
     }
     return v - run * kRunCost;
   };
-  const bool inReach = Distance(dog.x, dog.y, sheepAt.x, sheepAt.y) < reach;
+  const bool inReach = Apart(dog.x, dog.y, sheepAt.x, sheepAt.y) < reach;
   const float here = inReach ? value(dogAt, 0) : -1e9f;
   Vec2 spot = sheepAt;
   float spotValue = -1e9f;
   for (float r : {45.0f, 70.0f, reach - 4}) {
     for (int a = 0; a < 360; a += 20) {
-      const float rad = static_cast<float>(a) * 3.14159265f / 180;
+      const float rad = static_cast<float>(a) * kHerdPi / 180;
       const Vec2 at{sheepAt.x + std::cos(rad) * r, sheepAt.y + std::sin(rad) * r};
       if (!grid.DogCanStand(at.x, at.y)) continue;
       const float way = grid.DogDistance(at.x, at.y);
@@ -211,7 +207,7 @@ HerdJob ThreatWatch::Rescue(const HerdView& view, const HerdGrid& grid, bool onl
       }
     }
   }
-  const bool bark = inReach && (here >= spotValue - kBetterSpot || Distance(dog.x, dog.y, spot.x, spot.y) < 10 ||
+  const bool bark = inReach && (here >= spotValue - kBetterSpot || Apart(dog.x, dog.y, spot.x, spot.y) < 10 ||
                                 bestLeft < kLastMoment);
   return RunAndBark("rescue", spot, bark, true);
 }
@@ -255,7 +251,7 @@ float ThreatWatch::EscapeShare(const HerdView& view, const HerdGrid& grid, const
     if (c >= 0) start = grid.Centre(c);
   }
   int escaped = 0;
-  for (float stray : {-kStray, -kStray / 2, 0.0f, kStray / 2, kStray}) {
+  for (float stray : {-kStrayAngle, -kStrayAngle / 2, 0.0f, kStrayAngle / 2, kStrayAngle}) {
     float x = start.x, y = start.y;
     for (float gone = 0; gone < run && !out(x, y); gone += kStep) {
       const Vec2 way = grid.Steered(Vec2{x, y}, base + stray, &others);
@@ -286,13 +282,13 @@ bool ThreatWatch::UnderGrab(const HerdSheep& h, Vec2 catchAt, float margin) {
 
 HerdJob ThreatWatch::ChaseCarrier(const HerdView& view) {
   const DogCharacter& dog = *view.dog;
-  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  const float reach = static_cast<float>(dog.barkRadius) - kBarkReachMargin;
   const Character* best = nullptr;
   float bestD = 1e9f;
   bool bestBarkable = false;
   for (const WolfCharacter* w : view.wolves) {
     if (w->state != kWolfStateCarrying || w->y >= kWolfBarkLine - static_cast<float>(w->halfHeight)) continue;
-    const float d = Distance(dog.x, dog.y, w->x, w->y);
+    const float d = Apart(dog.x, dog.y, w->x, w->y);
     if (d < bestD) {
       bestD = d;
       best = w;
@@ -304,7 +300,7 @@ HerdJob ThreatWatch::ChaseCarrier(const HerdView& view) {
     const float edge = static_cast<float>(b->halfWidth) + kBanditEdge;
     const bool barkable = b->x > edge && b->x < static_cast<float>(kPlayfieldWidth) - edge;
     if (!barkable) continue;
-    const float d = Distance(dog.x, dog.y, b->x, b->y);
+    const float d = Apart(dog.x, dog.y, b->x, b->y);
     if (d < bestD) {
       bestD = d;
       best = b;
@@ -314,7 +310,7 @@ HerdJob ThreatWatch::ChaseCarrier(const HerdView& view) {
   if (!best) return HerdJob();
   // Runs to where the carrier will be by the time the dog gets there.
   const Vec2 at = Ahead(*best, std::min(40.0f, bestD / kDogPace));
-  const bool inReach = bestBarkable && Distance(dog.x, dog.y, Ahead(*best, 2).x, Ahead(*best, 2).y) < reach;
+  const bool inReach = bestBarkable && Apart(dog.x, dog.y, Ahead(*best, 2).x, Ahead(*best, 2).y) < reach;
   return RunAndBark("carrier", at, inReach, true);
 }
 
@@ -333,7 +329,7 @@ HerdJob ThreatWatch::TakePowerup(const HerdView& view, const HerdGrid& grid) {
     }
     if (!known) powerupSince_.emplace_back(p, view.clock);
     if (view.clock - since > kPowerupPatience) continue;
-    const float d = Distance(dog.x, dog.y, p->x, p->y);
+    const float d = Apart(dog.x, dog.y, p->x, p->y);
     if (d < bestD) {
       bestD = d;
       best = p;
@@ -352,19 +348,19 @@ HerdJob ThreatWatch::TakePowerup(const HerdView& view, const HerdGrid& grid) {
 
 HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid, const Vec2* guard, float radius) {
   const DogCharacter& dog = *view.dog;
-  const float reach = static_cast<float>(dog.barkRadius) - kReachMargin;
+  const float reach = static_cast<float>(dog.barkRadius) - kBarkReachMargin;
   const WolfCharacter* best = nullptr;
   float bestD = 1e9f;
   for (const WolfCharacter* w : view.wolves) {
     // Stunned, recovering or running off: barks do nothing to it now.
     if (w->state >= kWolfStateStunned) continue;
     if (w->y >= kWolfBarkLine - static_cast<float>(w->halfHeight)) continue;
-    if (guard && Distance(guard->x, guard->y, w->x, w->y) > radius + kWolfNearGuard) continue;
+    if (guard && Apart(guard->x, guard->y, w->x, w->y) > radius + kWolfNearGuard) continue;
     // The wolf nearest to a sheep (it hunts the nearest) goes first, unless
     // another is much nearer to the dog.
     float prey = kFarAway;
-    for (const HerdSheep& h : view.sheep) prey = std::min(prey, Distance(w->x, w->y, h.x, h.y));
-    const float d = prey + kDogsShare * Distance(dog.x, dog.y, w->x, w->y);
+    for (const HerdSheep& h : view.sheep) prey = std::min(prey, Apart(w->x, w->y, h.x, h.y));
+    const float d = prey + kDogsShare * Apart(dog.x, dog.y, w->x, w->y);
     if (d < bestD) {
       bestD = d;
       best = w;
@@ -372,7 +368,7 @@ HerdJob ThreatWatch::HarassWolf(const HerdView& view, const HerdGrid& grid, cons
   }
   if (!best) return HerdJob();
   const Vec2 ahead = Ahead(*best, 4);
-  const bool inReach = Distance(dog.x, dog.y, ahead.x, ahead.y) < reach - 4;
+  const bool inReach = Apart(dog.x, dog.y, ahead.x, ahead.y) < reach - 4;
   // Up to the wolf from the dog's side, to half the reach.
   const Vec2 away = Unit(Vec2{dog.x - best->x, dog.y - best->y});
   Vec2 at{best->x + away.x * reach * 0.5f, best->y + away.y * reach * 0.5f};
@@ -391,11 +387,11 @@ bool ThreatWatch::SendsUnderEagle(const HerdView& view, Vec2 from) {
     const Vec2 strike{e->x - kStrikeQuarter, e->y - kStrikeQuarter};
     for (const HerdSheep& h : view.sheep) {
       if (h.running() || h.state == kSheepStateSeized) continue;
-      const float d = Distance(from.x, from.y, h.x, h.y);
+      const float d = Apart(from.x, from.y, h.x, h.y);
       if (d >= reach || d < 1) continue;
       const Vec2 away{(h.x - from.x) / d, (h.y - from.y) / d};
       for (float t = 0; t <= kShortRun; t += 5) {
-        if (Distance(h.x + away.x * t, h.y + away.y * t, strike.x, strike.y) < kUnderStrike) return true;
+        if (Apart(h.x + away.x * t, h.y + away.y * t, strike.x, strike.y) < kUnderStrike) return true;
       }
     }
   }
@@ -414,11 +410,11 @@ bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius, bool* str
       // A penned sheep cannot run far from a bark anyway: unless the dog is
       // near, bringing the others in meanwhile serves better.
       if (h.state == kSheepStateSeized) continue;
-      if (h.penned && Distance(view.dog->x, view.dog->y, h.x, h.y) >
+      if (h.penned && Apart(view.dog->x, view.dog->y, h.x, h.y) >
                           static_cast<float>(view.dog->barkRadius) + kPennedGuardSlack) {
         continue;
       }
-      const float d = Distance(sx, sy, h.x, h.y);
+      const float d = Apart(sx, sy, h.x, h.y);
       if (d < nearest) {
         nearest = d;
         at = Vec2{h.x, h.y};
@@ -437,7 +433,7 @@ bool ThreatWatch::Guard(const HerdView& view, Vec2& at, float& radius, bool* str
     if (b->state == kBanditStateCarrying || b->state == kBanditStateFleeing) continue;
     for (const HerdSheep& h : view.sheep) {
       if (h.running()) continue;
-      const float d = Distance(b->x, b->y, h.x, h.y);
+      const float d = Apart(b->x, b->y, h.x, h.y);
       if (d < nearest) {
         nearest = d;
         at = Vec2{h.x, h.y};

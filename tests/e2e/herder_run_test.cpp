@@ -8,25 +8,14 @@
 #include <ostream>
 #include <string>
 
+#include "support/level_play.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ResultLine(const std::string& out) {
-  const std::string mark = "Fleecewick level: ";
-  const size_t at = out.find(mark);
-  if (at == std::string::npos) return "";
-  return out.substr(at, out.find('\n', at) - at);
-}
-
-int Field(const std::string& line, const std::string& name) {
-  const size_t at = line.find(" " + name + "=");
-  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + name.size() + 2);
-}
-
 // The level file's par time in ticks ("maxtime", minutes and seconds).
-int ParTicks(const std::string& level) {
+int TrialParTicks(const std::string& level) {
   const std::string text = ReadFileBytes(level);
   const size_t at = text.find("maxtime=\"");
   if (at == std::string::npos) return -1;
@@ -49,11 +38,11 @@ TEST_P(HerderRun, IsWonWithinItsParTime) {
   GameRun herd = RunProgram(HERD_SCRIPT_EXE, {"--data", FLEECEWICK_DATA_DIR, "--home", scratch / "game", "--out",
                                               scratch / "input.txt", "--level", level});
   ASSERT_EQ(herd.status, 0) << herd.err;
-  const std::string line = ResultLine(herd.out);
+  const std::string line = ResultLine(herd);
   EXPECT_NE(line.find(" result=won "), std::string::npos) << herd.out;
-  const int par = ParTicks(level);
+  const int par = TrialParTicks(level);
   ASSERT_GT(par, 0);
-  EXPECT_LE(Field(line, "ticks"), par) << line;
+  EXPECT_LE(ResultField(line, "ticks"), par) << line;
 }
 
 const Trial kTrials[] = {
