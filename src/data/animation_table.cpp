@@ -99,7 +99,7 @@ void SheepBreed800() {
   Frames(810, {Span(880, 883), Span(890, 893)}, 15);
 }
 
-void Dog() {
+void DogAnimations() {
   Frames(300, {325}, 100);
   Loop(300);
   Frames(301, {307, 306, 301, 300}, 9);
@@ -181,7 +181,7 @@ void BuildGameAnimations() {
   SheepBreed100();
   SheepBreed500();
   SheepBreed800();
-  Dog();
+  DogAnimations();
   Wolf();
   Eagle();
   Bandit();

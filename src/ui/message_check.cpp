@@ -7,7 +7,7 @@
 #include "platform/services.h"
 
 namespace {
-std::string Describe(int index, const xmlNode& e) {
+std::string DescribeElement(int index, const xmlNode& e) {
   return "element " + IntToText(index + 1) + " ('" + e.name + "')";
 }
 }  // namespace
@@ -21,7 +21,7 @@ std::vector<CheckFinding> CheckMessageCatalogue(const xmlNode& root) {
     bool complete = true;
     for (const char* attribute : {"id", "title", "text"}) {
       if (!e.HasAttribute(attribute)) {
-        findings.push_back({true, Describe(i, e) + " has no '" + attribute +
+        findings.push_back({true, DescribeElement(i, e) + " has no '" + attribute +
                                       "' attribute, so the game refuses the catalogue"});
         complete = false;
       }
@@ -30,7 +30,7 @@ std::vector<CheckFinding> CheckMessageCatalogue(const xmlNode& root) {
     const int id = TextToInt(e.Attribute("id")->value);
     const xmlAttribute* next = e.Attribute("next");
     if (nextOf.count(id)) {
-      findings.push_back({false, Describe(i, e) + ": message " + IntToText(id) +
+      findings.push_back({false, DescribeElement(i, e) + ": message " + IntToText(id) +
                                      " is already defined; the game only ever shows the first"});
       continue;
     }
