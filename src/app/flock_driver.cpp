@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "level/bandit_character.h"
 #include "level/character.h"
@@ -61,6 +62,9 @@ constexpr float kGuardSlack = 10;
 constexpr float kScatterCost = 200;
 constexpr float kAboveTreeBonus = 60;
 constexpr float kPresentCatchX = 6;
+// A bark at what stands in the way is given anywhere within reach unless it
+// sets the sheep back by more than this (in hundreds of pixels).
+constexpr float kFellingSetback = 0.3f;
 // Spares are brought along for a quarter of the worth of a needed sheep.
 constexpr float kSpareWeight = 0.25f;
 
@@ -170,7 +174,8 @@ HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const
   for (const auto& [spot, bonus] : spots) {
     if (Distance(spot, centre) >= reach || !grid.DogCanStand(spot.x, spot.y)) continue;
     const float run = grid.DogDistance(spot.x, spot.y);
-    if (run >= HerdGrid::kFar) continue;
+    // A spot only reached through what is to be barked down will not do.
+    if (run >= HerdGrid::kFar || grid.BarkableOnDogWay(spot.x, spot.y)) continue;
     const float cost = run + kScatterCost * std::fmax(0.0f, -BarkGain(spot, false)) - bonus;
     if (cost < bestCost) {
       bestCost = cost;
@@ -184,7 +189,12 @@ HerdJob FlockDriver::Fell(const Character& obstacle, const HerdView& view, const
   job.y = best.y;
   job.stopWithin = 4;
   const Vec2 dogAt{dog.x, dog.y};
-  job.bark = Distance(dogAt, centre) < reach && (Distance(dogAt, best) < kAtSpot || bestCost >= HerdGrid::kFar);
+  // A tree that may hold a present is barked at from the chosen spot, to
+  // catch what it drops; what stands in the way is barked at from wherever
+  // the dog is within reach, unless that sets the sheep back.
+  const bool inReach = Distance(dogAt, centre) < reach;
+  const bool anywhere = std::string(what) != "tree" && BarkGain(dogAt, true) > -kFellingSetback;
+  job.bark = inReach && (Distance(dogAt, best) < kAtSpot || bestCost >= HerdGrid::kFar || anywhere);
   return job;
 }
 

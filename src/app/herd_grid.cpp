@@ -47,6 +47,11 @@ constexpr float kSteerSheepPush = 32;
 // Steps of a guessed run, and how early in its run a sheep can still jump.
 constexpr float kRunStep = 5;
 constexpr float kJumpWindow = 30;
+// A place where the dog cannot get behind a sheep, within this angle
+// (radians) of straight behind, makes the way through it this much longer
+// per cell.
+constexpr float kBehindTurn = 0.6f;
+constexpr float kTrapCost = 150;
 // A straight run is checked this far either side of its line.
 constexpr float kLineSlack = 5;
 // A way through penned sheep costs this much more per cell: barks push them
@@ -299,7 +304,7 @@ void HerdGrid::MarkPenned(const HerdView& view, const std::vector<int>& penned) 
 }
 
 void HerdGrid::Spread(std::vector<float>& dist, std::vector<int>* from, const std::vector<int>& sources,
-                      bool forSheep, const std::vector<float>* extra) const {
+                      bool forSheep, const std::vector<float>* extra, bool around) const {
   dist.assign(kCells, kFar);
   if (from) from->assign(kCells, -1);
   const std::vector<unsigned char>& block = forSheep ? sheepGround_ : dogBlock_;
@@ -333,7 +338,7 @@ void HerdGrid::Spread(std::vector<float>& dist, std::vector<int>* from, const st
       const int ni = i + kDi[k], nj = j + kDj[k];
       if (ni < 0 || nj < 0 || ni >= kCols || nj >= kRows) continue;
       const int n = nj * kCols + ni;
-      if (block[n] == 1) continue;
+      if (block[n] == 1 || (around && block[n] == 2)) continue;
       if (k >= 4 && (block[j * kCols + ni] == 1 || block[nj * kCols + i] == 1)) continue;
       const float nd = d + enter(n, k >= 4 ? kCell * kDiagonal : static_cast<float>(kCell));
       if (nd < dist[n]) {
@@ -376,6 +381,29 @@ const HerdGrid::Field& HerdGrid::SheepField(int goal, const HerdView& view) {
   }
   Field& field = sheepFields_[key];
   Spread(field.dist, nullptr, sources, true, nullptr);
+  // Where the dog cannot stand anywhere behind a sheep (seen from its way
+  // on), no bark drives it: such places cost the ways through them dearly,
+  // and barks that send sheep into them count against them.
+  std::vector<float> traps(kCells, 0.0f);
+  bool anyTrap = false;
+  for (int c = 0; c < kCells; ++c) {
+    if (sheepGround_[c] != 0 || field.dist[c] <= 0 || field.dist[c] >= kFar) continue;
+    const std::vector<int> next = Descend(field, c, 2);
+    if (next.empty()) continue;
+    const Vec2 m = Centre(c), to = Centre(next.back());
+    const float ahead = std::atan2(to.y - m.y, to.x - m.x);
+    bool reachable = false;
+    for (float turn : {0.0f, kBehindTurn, -kBehindTurn}) {
+      for (float back : {35.0f, 55.0f, 80.0f}) {
+        reachable = reachable || DogCanStand(m.x - std::cos(ahead + turn) * back, m.y - std::sin(ahead + turn) * back);
+      }
+    }
+    if (!reachable) {
+      traps[c] = kTrapCost;
+      anyTrap = true;
+    }
+  }
+  if (anyTrap) Spread(field.dist, nullptr, sources, true, &traps);
   return field;
 }
 
@@ -511,7 +539,7 @@ const Character* HerdGrid::BarkableOnSheepWay(int goal, const HerdView& view, fl
   return nullptr;
 }
 
-void HerdGrid::PlanDog(float dogX, float dogY, const std::vector<float>& extra) {
+void HerdGrid::PlanDog(float dogX, float dogY, const std::vector<float>& extra, bool around) {
   dogExtra_ = extra;
   dogSource_ = NearestDogCell(dogX, dogY, 3);
   if (dogSource_ < 0) {
@@ -519,7 +547,7 @@ void HerdGrid::PlanDog(float dogX, float dogY, const std::vector<float>& extra) 
     // the nearest cell that is only held by a tree or fence, or any.
     dogSource_ = CellAt(dogX, dogY);
   }
-  Spread(dogDist_, &dogFrom_, {dogSource_}, false, &dogExtra_);
+  Spread(dogDist_, &dogFrom_, {dogSource_}, false, &dogExtra_, around);
 }
 
 float HerdGrid::DogDistance(float x, float y) const {

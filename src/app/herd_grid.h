@@ -65,8 +65,10 @@ class HerdGrid {
   const Character* BarkableOnSheepWay(int goal, const HerdView& view, float x, float y);
 
   // Works out the dog's ways from where it stands, with `extra` (per cell,
-  // in pixels of running) for ground it should keep off.
-  void PlanDog(float dogX, float dogY, const std::vector<float>& extra);
+  // in pixels of running) for ground it should keep off; with `around`, its
+  // ways go round trees and fences instead of through them (no time to bark
+  // them down).
+  void PlanDog(float dogX, float dogY, const std::vector<float>& extra, bool around = false);
   // The length of the dog's way to (x, y); kFar without one.
   float DogDistance(float x, float y) const;
   // The point to run at now on the way to (x, y): the farthest point of the
@@ -90,7 +92,7 @@ class HerdGrid {
   };
   // Fills `dist` from `sources` (and `from` with each cell's predecessor).
   void Spread(std::vector<float>& dist, std::vector<int>* from, const std::vector<int>& sources,
-              bool forSheep, const std::vector<float>* extra) const;
+              bool forSheep, const std::vector<float>* extra, bool around = false) const;
   const Field& SheepField(int goal, const HerdView& view);
   // The cells of the way down the field from `cell`, up to `steps` of them.
   std::vector<int> Descend(const Field& field, int cell, int steps) const;

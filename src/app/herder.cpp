@@ -199,7 +199,8 @@ HerderKeys Herder::Decide(const Map& map) {
   grid_.Update(map, view);
 
   HerdJob job = threats_.Pick(view, grid_);
-  grid_.PlanDog(dog.x, dog.y, KeepOff(view, job.active && job.hurry));
+  const bool hurry = job.active && job.hurry;
+  grid_.PlanDog(dog.x, dog.y, KeepOff(view, hurry), hurry);
   if (!job.active) {
     Vec2 guard;
     float guardRadius = 0;
