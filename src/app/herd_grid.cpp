@@ -50,7 +50,7 @@ constexpr float kJumpWindow = 30;
 // A place where the dog cannot get behind a sheep, within this angle
 // (radians) of straight behind, makes the way through it this much longer
 // per cell.
-constexpr float kBehindTurn = 0.6f;
+constexpr float kBehindTurn = 0.8f;
 constexpr float kTrapCost = 150;
 // A straight run is checked this far either side of its line.
 constexpr float kLineSlack = 5;
@@ -393,8 +393,8 @@ const HerdGrid::Field& HerdGrid::SheepField(int goal, const HerdView& view) {
     const Vec2 m = Centre(c), to = Centre(next.back());
     const float ahead = std::atan2(to.y - m.y, to.x - m.x);
     bool reachable = false;
-    for (float turn : {0.0f, kBehindTurn, -kBehindTurn}) {
-      for (float back : {35.0f, 55.0f, 80.0f}) {
+    for (float turn : {0.0f, kBehindTurn / 2, -kBehindTurn / 2, kBehindTurn, -kBehindTurn}) {
+      for (float back : {30.0f, 45.0f, 60.0f, 80.0f}) {
         reachable = reachable || DogCanStand(m.x - std::cos(ahead + turn) * back, m.y - std::sin(ahead + turn) * back);
       }
     }
