@@ -52,6 +52,10 @@ constexpr float kJumpWindow = 30;
 // per cell.
 constexpr float kBehindTurn = 0.8f;
 constexpr float kTrapCost = 150;
+// A sheep wedged where the grid, which keeps clear of everything, has no
+// room is taken to stand in the nearest cell that has, this many cells off
+// at most.
+constexpr int kSheepReachCells = 6;
 // A straight run is checked this far either side of its line.
 constexpr float kLineSlack = 5;
 // A way through penned sheep costs this much more per cell: barks push them
@@ -440,7 +444,7 @@ std::vector<int> HerdGrid::Descend(const Field& field, int cell, int steps) cons
 
 float HerdGrid::SheepDistance(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepGroundCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, kSheepReachCells);
   if (c < 0 || field.dist[c] >= kFar) return kFar;
   if (InsideGoal(view.goals[goal], x, y)) return 0;
   return field.dist[c];
@@ -448,7 +452,7 @@ float HerdGrid::SheepDistance(int goal, const HerdView& view, float x, float y) 
 
 Vec2 HerdGrid::SheepWay(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepGroundCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, kSheepReachCells);
   if (c < 0 || field.dist[c] >= kFar) return Vec2{};
   if (field.dist[c] <= 0) {
     // In a cell of the pen: on toward the middle of the cell, if not yet in.
@@ -487,7 +491,7 @@ float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, fl
   // little clear of everything, has no room: it runs from the nearest place
   // that has.
   if (!freeAt(x, y)) {
-    const int start = NearestSheepCell(x, y, 3);
+    const int start = NearestSheepCell(x, y, kSheepReachCells);
     if (start >= 0) {
       x = Centre(start).x;
       y = Centre(start).y;
@@ -525,13 +529,13 @@ float HerdGrid::SheepRunEnd(int goal, const HerdView& view, float x, float y, fl
     gone += kRunStep * (here >= 0 ? sheepCost_[here] : 1.0f);
   }
   if (InsideGoal(view.goals[goal], x, y)) return 0;
-  const int c = NearestSheepGroundCell(x, y, 2);
+  const int c = NearestSheepGroundCell(x, y, kSheepReachCells);
   return c < 0 ? kFar : field.dist[c];
 }
 
 const Character* HerdGrid::BarkableOnSheepWay(int goal, const HerdView& view, float x, float y) {
   const Field& field = SheepField(goal, view);
-  const int c = NearestSheepGroundCell(x, y, 3);
+  const int c = NearestSheepGroundCell(x, y, kSheepReachCells);
   if (c < 0 || field.dist[c] >= kFar) return nullptr;
   for (int cell : Descend(field, c, 120)) {
     if (sheepBlock_[cell] == 2) return barkables_[sheepBarkable_[cell]];
