@@ -114,7 +114,7 @@ TEST_F(BuiltContent, TextDataPassesTheChecker) {
   for (const char* quest : {"CloverMeadows", "BrambleValley", "FrostfellHills"}) {
     files.push_back(data + "Quests/" + quest + ".xml");
   }
-  // Every level file the game has so far.
+  // Every level file of the game.
   FolderListing* levels = OpenFolderListing(data + "Levels");
   ASSERT_NE(levels, nullptr);
   int levelFiles = 0;
@@ -123,21 +123,15 @@ TEST_F(BuiltContent, TextDataPassesTheChecker) {
     ++levelFiles;
   }
   CloseFolderListing(levels);
-  EXPECT_GE(levelFiles, 4);
+  EXPECT_EQ(levelFiles, 20) << "six, seven and seven levels";
   std::FILE* out = std::fopen((dir / "report.txt").c_str(), "w");
   ASSERT_NE(out, nullptr);
   int status = CheckDataFiles(files, out);
   std::fclose(out);
   const std::string report = ReadFileBytes(dir / "report.txt");
   EXPECT_EQ(status, 0) << report;
-  // Quest files may still name level files that are to come; anything else
-  // the checker says is a fault of ours.
-  size_t start = 0;
-  for (size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = report.substr(start, end - start);
-    if (line.find("warning") == std::string::npos) continue;
-    EXPECT_NE(line.find("the level file 'Data/Levels/"), std::string::npos) << line;
-  }
+  // Not one warning: every level the quest files name exists and loads whole.
+  EXPECT_EQ(report.find("warning"), std::string::npos) << report;
 }
 
 TEST_F(BuiltContent, EveryImageTheGameDrawsIsRegistered) {
