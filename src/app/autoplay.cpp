@@ -26,16 +26,17 @@ Autoplay::Wanted Autoplay::OnLevel(const Adventure& level) {
   if (MessageList::IsActive()) return CloseMessage();
   const int flow = Adventure::FlowState;
   // Each level is played by a herder that has seen nothing before it.
-  if (flow < kFlowIntroEnd) herder_ = Herder();
+  if (flow < kFlowFadingIn) herder_ = Herder();
   if (flow == kFlowIntroPanel) {
     // Once the panel has faded in; a press still held from a message box
     // is let go first, or the game would not see a new one.
     if (Adventure::BannerFade.Value() >= 1.0 && !Holding(KeyCodeAction)) return Press();
     return Wanted();
   }
-  // From the end of the fade into the level until the end or a pause.
-  const bool playing = flow == kFlowPlaying &&
-                       Adventure::LevelPaused == 0 && Adventure::EndState == kEndNone && level.map;
+  // From the press that starts play (the level runs while it fades in)
+  // until the end or a pause.
+  const bool playing = (flow == kFlowFadingIn || flow == kFlowPlaying) && Adventure::LevelPaused == 0 &&
+                       Adventure::EndState == kEndNone && level.map;
   if (!playing) return Wanted();
   const HerderKeys keys = herder_.Decide(*level.map);
   Wanted want;

@@ -426,6 +426,13 @@ void Adventure::Leave() {
 
 void Adventure::EndPlay(int flow) {
   FlowState = flow;
+  EndScore = Profile::GetLevelScore();
+  EndSheep = 0;
+  if (CurrentMap) {
+    for (Character* c : CurrentMap->characters) {
+      if (IsSheepKind(c->kindId)) ++EndSheep;
+    }
+  }
   EndState = kEndCounting;
   if (MenuButton) MenuButton->enabled = 0;
   EndTimer = 0.0f;
@@ -467,18 +474,10 @@ void Adventure::UpdateCountdown() {
   }
 }
 
-int Adventure::SheepLeft() const {
-  int count = 0;
-  for (Character* c : map->characters) {
-    if (IsSheepKind(c->kindId)) ++count;
-  }
-  return count;
-}
-
 std::string Adventure::ResultLine() const {
   const bool won = FlowState == kFlowWon;
-  const int score = won ? TruncToInt(scoreCounter.Value()) : Profile::GetLevelScore();
+  const int score = won ? TruncToInt(scoreCounter.Value()) : EndScore;
   return "Fleecewick level: name=\"" + LogQuoted(map->name) + "\" result=" + (won ? "won" : "lost") +
          " score=" + IntToText(score) + " bonus=" + IntToText(won ? timeBonus : 0) +
-         " ticks=" + IntToText(TruncToInt(levelTime)) + " sheep=" + IntToText(SheepLeft());
+         " ticks=" + IntToText(TruncToInt(levelTime)) + " sheep=" + IntToText(EndSheep);
 }

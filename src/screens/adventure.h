@@ -94,6 +94,10 @@ class Adventure : public Event {
   // Set for a level started from the command line: its end ends the game,
   // and nothing about it is recorded in the profile.
   inline static int EndsGame = 0;
+  // The level score and the sheep left when play ended, for the result line
+  // (predators go on moving while the result panel shows).
+  inline static int EndScore = 0;
+  inline static int EndSheep = 0;
 
   ~Adventure() override;
   void Update(float dt) override;
@@ -132,7 +136,6 @@ class Adventure : public Event {
   // Play is over with `flow` (won or lost): the result panel fades in.
   static void EndPlay(int flow);
   void UpdateCountdown();
-  int SheepLeft() const;
 
   void DrawBackground() const;
   void DrawScorePanel() const;
