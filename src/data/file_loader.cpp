@@ -10,16 +10,12 @@ std::deque<FileEntry> FileQueue;
 
 namespace {
 
-int IntAttribute(const xmlNode& node, const char* name) {
-  return TextToInt(node.Attribute(name)->value);
-}
-
 // Fills `entry` from an image, font or audio element; false for any other
 // element name.
 bool ReadKind(const xmlNode& node, FileEntry& entry) {
   if (node.name == "font") {
     entry.kind = kEntryFont;
-    entry.sizeX = node.HasAttribute("size") ? IntAttribute(node, "size") : kDefaultFontSize;
+    entry.sizeX = node.HasAttribute("size") ? node.IntValue("size") : kDefaultFontSize;
   } else if (node.name == "audio") {
     entry.kind = kEntrySound;
     entry.loop = node.HasAttribute("loop") ? 1 : 0;
@@ -29,9 +25,9 @@ bool ReadKind(const xmlNode& node, FileEntry& entry) {
   } else if (node.name == "image") {
     entry.kind = kEntryImage;
     if (node.HasAttribute("size_x") && node.HasAttribute("size_y") && node.HasAttribute("number")) {
-      entry.sizeX = IntAttribute(node, "size_x");
-      entry.sizeY = IntAttribute(node, "size_y");
-      entry.frames = IntAttribute(node, "number");
+      entry.sizeX = node.IntValue("size_x");
+      entry.sizeY = node.IntValue("size_y");
+      entry.frames = node.IntValue("number");
     }
   } else {
     return false;
@@ -53,7 +49,7 @@ int FileLoader::Read(const std::string& path) {
     FileEntry entry;
     if (!ReadKind(node, entry)) continue;
     if (!node.HasAttribute("id") || !node.HasAttribute("path")) return 0;
-    entry.id = IntAttribute(node, "id");
+    entry.id = node.IntValue("id");
     entry.path = node.Attribute("path")->value;
     entries.push_back(entry);
   }

@@ -38,6 +38,9 @@ constexpr int kSheepEdgeMargin = 6;
 // Running faster than this raises dust.
 constexpr float kDustSpeed = 8.0f;
 
+// Whether a character heading `d` degrees faces left (90 < d < 270).
+inline bool HeadingFacesLeft(int d) { return d > 90 && d < 270; }
+
 class Character {
  public:
   float x = 0, y = 0;  // centre, in screen pixels
@@ -83,7 +86,7 @@ class Character {
   // The current animation's total length in ticks (0 without one).
   int AnimationDuration() const;
   // Faces left, and is drawn mirrored, while 90 < direction < 270.
-  bool FacesLeft() const { return direction > 90 && direction < 270; }
+  bool FacesLeft() const { return HeadingFacesLeft(direction); }
   // The collision box in screen pixels.
   Area Box() const;
 

@@ -14,8 +14,6 @@ namespace {
 // Braking when there is nothing to run toward.
 constexpr float kDogBrake = -2.0f;
 
-bool HeadsLeft(int d) { return d > 90 && d < 270; }
-
 struct Ring {
   float alpha;
   int duration;
@@ -110,7 +108,7 @@ void DogCharacter::SteerByPointer() {
 
 void DogCharacter::RunToward(int d) {
   if (state < kDogStateBarking && state != kDogStateRunning && state != kDogStateTurning) {
-    if (HeadsLeft(d) != FacesLeft()) {
+    if (HeadingFacesLeft(d) != FacesLeft()) {
       state = kDogStateTurning;
       SetAnimation(RandomInt(0, 100) > 30 ? kDogTurning : kDogTurningOther);
       stateTimer = static_cast<float>(AnimationDuration());

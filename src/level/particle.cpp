@@ -5,7 +5,7 @@
 #include "platform/services.h"
 
 namespace {
-std::vector<std::unique_ptr<Particle>>& List() {
+std::vector<std::unique_ptr<Particle>>& Live() {
   static std::vector<std::unique_ptr<Particle>> list;
   return list;
 }
@@ -126,15 +126,15 @@ void TextParticle::Draw() {
   }
 }
 
-void ParticleList::Clear() { List().clear(); }
+void ParticleList::Clear() { Live().clear(); }
 
 void ParticleList::Add(std::unique_ptr<Particle> particle) {
   if (!particle) return;
-  if (List().size() < kParticleCapacity || particle->important) List().push_back(std::move(particle));
+  if (Live().size() < kParticleCapacity || particle->important) Live().push_back(std::move(particle));
 }
 
 void ParticleList::UpdateAll(float dt) {
-  auto& list = List();
+  auto& list = Live();
   size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i]->Update(dt)) {
@@ -146,7 +146,7 @@ void ParticleList::UpdateAll(float dt) {
 }
 
 void ParticleList::DrawAll() {
-  for (auto& p : List()) p->Draw();
+  for (auto& p : Live()) p->Draw();
 }
 
-const std::vector<std::unique_ptr<Particle>>& ParticleList::Particles() { return List(); }
+const std::vector<std::unique_ptr<Particle>>& ParticleList::Particles() { return Live(); }

@@ -50,8 +50,6 @@ constexpr int kDecideRest = 2;
 // hunts the nearest sheep.
 constexpr int kWanderChance = 20;
 
-bool HeadsLeft(int d) { return d > 90 && d < 270; }
-
 // Up to 1.25 quarter turns for an obstacle straight ahead and close.
 float WolfSteerStrength(float d) { return (kSteerReach - d) / 80; }
 
@@ -229,7 +227,7 @@ void WolfCharacter::Roam() {
   // With no sheep left it heads right and, its timer still run out, decides
   // again next frame.
   targetDirection = h;
-  if (HeadsLeft(h) != FacesLeft()) {
+  if (HeadingFacesLeft(h) != FacesLeft()) {
     state = kWolfStateTurning;
     SetAnimation(RandomInt(0, 100) > 30 ? kWolfTurning : kWolfTurningOther);
     savedTimer = stateTimer;

@@ -18,11 +18,6 @@ bool ProfileData::operator==(const ProfileData& o) const {
 
 namespace {
 
-int IntAttribute(const xmlNode& node, const char* name) {
-  const xmlAttribute* a = node.Attribute(name);
-  return a ? TextToInt(a->value) : 0;
-}
-
 // The first of `names` that the element lacks, or null.
 const char* MissingAttribute(const xmlNode& node, std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -55,8 +50,8 @@ int ReadProfileTree(const xmlNode& root, ProfileData* data, ReadNotes* notes) {
     notes->ignored.push_back("the name '" + name + "' in the file " + problem +
                              ", so the profile keeps the name '" + data->name + "'");
   }
-  data->spendableTokens = IntAttribute(root, "tokens");
-  data->totalTokens = IntAttribute(root, "total_tokens");
+  data->spendableTokens = root.IntValue("tokens");
+  data->totalTokens = root.IntValue("total_tokens");
   if (root.HasAttribute("won")) data->gameWon = 1;
   if (root.HasAttribute("credits")) data->creditsShown = 1;
 
@@ -68,14 +63,14 @@ int ReadProfileTree(const xmlNode& root, ProfileData* data, ReadNotes* notes) {
     };
     if (e.name == "dog") {
       if ((missing = MissingAttribute(e, {"range", "speed"}))) return lacks(missing);
-      data->rangeLevel = IntAttribute(e, "range");
-      data->speedLevel = IntAttribute(e, "speed");
+      data->rangeLevel = e.IntValue("range");
+      data->speedLevel = e.IntValue("speed");
     } else if (e.name == "quest") {
       if ((missing = MissingAttribute(e, {"id"}))) return lacks(missing);
       ProfileQuest quest;
-      quest.id = IntAttribute(e, "id");
-      quest.tokens = IntAttribute(e, "tokens");
-      quest.totalTokens = IntAttribute(e, "total_tokens");
+      quest.id = e.IntValue("id");
+      quest.tokens = e.IntValue("tokens");
+      quest.totalTokens = e.IntValue("total_tokens");
       for (int j = 0; j < e.ChildCount(); ++j) {
         const xmlNode& l = *e.Child(j);
         const std::string where = Describe(e, i) + ", its " + Describe(l, j);
@@ -86,19 +81,19 @@ int ReadProfileTree(const xmlNode& root, ProfileData* data, ReadNotes* notes) {
         if ((missing = MissingAttribute(l, {"id", "score", "rank"})))
           return Stop(notes, where + " has no '" + missing + "' attribute");
         ProfileLevel level;
-        level.id = IntAttribute(l, "id");
-        level.score = IntAttribute(l, "score");
-        level.rank = IntAttribute(l, "rank");
+        level.id = l.IntValue("id");
+        level.score = l.IntValue("score");
+        level.rank = l.IntValue("rank");
         quest.levels.push_back(level);
       }
       data->quests.push_back(std::move(quest));
     } else if (e.name == "message") {
       if ((missing = MissingAttribute(e, {"id"}))) return lacks(missing);
-      data->shownMessages.push_back(IntAttribute(e, "id"));
+      data->shownMessages.push_back(e.IntValue("id"));
     } else if (e.name == "secret") {
       if ((missing = MissingAttribute(e, {"id"}))) return lacks(missing);
       // The file holds the element index, secret number - 1.
-      const int id = IntAttribute(e, "id");
+      const int id = e.IntValue("id");
       if (id >= 0 && id < kSecretSlots) {
         data->secrets[id] = 1;
       } else {
@@ -113,11 +108,11 @@ int ReadProfileTree(const xmlNode& root, ProfileData* data, ReadNotes* notes) {
       for (Binding b : {Binding{"left", &data->keyLeft}, Binding{"right", &data->keyRight},
                         Binding{"up", &data->keyUp}, Binding{"down", &data->keyDown},
                         Binding{"action", &data->keyAction}}) {
-        if (e.HasAttribute(b.attribute)) *b.key = IntAttribute(e, b.attribute);
+        if (e.HasAttribute(b.attribute)) *b.key = e.IntValue(b.attribute);
       }
     } else if (e.name == "powerup") {
       if ((missing = MissingAttribute(e, {"id"}))) return lacks(missing);
-      const int id = IntAttribute(e, "id");
+      const int id = e.IntValue("id");
       if (id >= 1 && id <= kPowerupSlots) {
         data->powerupsTaken[id - 1] = 1;
       } else {

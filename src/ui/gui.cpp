@@ -7,25 +7,25 @@
 int ClickReady = 1;
 
 namespace {
-std::vector<std::shared_ptr<Control>>& List() {
+std::vector<std::shared_ptr<Control>>& LiveControls() {
   static std::vector<std::shared_ptr<Control>> list;
   return list;
 }
 }  // namespace
 
 void GUI::Clear() {
-  for (auto& c : List()) c->inGui = false;
-  List().clear();
+  for (auto& c : LiveControls()) c->inGui = false;
+  LiveControls().clear();
 }
 
 void GUI::Add(const std::shared_ptr<Control>& control) {
   if (!control || control->inGui) return;
   control->inGui = true;
-  List().push_back(control);
+  LiveControls().push_back(control);
 }
 
 void GUI::Remove(Control* control) {
-  auto& list = List();
+  auto& list = LiveControls();
   auto it = std::find_if(list.begin(), list.end(),
                          [control](const std::shared_ptr<Control>& c) { return c.get() == control; });
   if (it == list.end()) return;
@@ -34,14 +34,14 @@ void GUI::Remove(Control* control) {
 }
 
 void GUI::SetAllEnabled(int flag) {
-  for (auto& c : List()) c->enabled = flag;
+  for (auto& c : LiveControls()) c->enabled = flag;
 }
 
 void GUI::UpdateAll(float dt) {
   if (PointerDown == 0) ClickReady = 1;
   // A copy keeps every control alive through the pass, whatever the callbacks
   // do to the list.
-  std::vector<std::shared_ptr<Control>> pass = List();
+  std::vector<std::shared_ptr<Control>> pass = LiveControls();
   for (auto& c : pass) {
     if (!c->inGui) continue;
     c->Update(dt);
@@ -50,10 +50,10 @@ void GUI::UpdateAll(float dt) {
 }
 
 void GUI::DrawAll() {
-  std::vector<std::shared_ptr<Control>> pass = List();
+  std::vector<std::shared_ptr<Control>> pass = LiveControls();
   for (auto& c : pass) {
     if (c->inGui) c->Draw();
   }
 }
 
-const std::vector<std::shared_ptr<Control>>& GUI::Controls() { return List(); }
+const std::vector<std::shared_ptr<Control>>& GUI::Controls() { return LiveControls(); }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kClear = 0x00000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 using Call = HeadlessBackend::DrawCall;
 
@@ -27,7 +27,7 @@ using Call = HeadlessBackend::DrawCall;
 std::vector<uint32_t> BoxPicture(int w, int h, int left, int top, int right, int bottom) {
   std::vector<uint32_t> px(static_cast<size_t>(w) * h, kClear);
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) px[static_cast<size_t>(y) * w + x] = kWhite;
+    for (int x = left; x <= right; ++x) px[static_cast<size_t>(y) * w + x] = kOpaqueWhite;
   }
   return px;
 }
@@ -53,7 +53,7 @@ class ImageListTest : public HeadlessTest {
   }
   // A plain opaque picture.
   std::string Solid(const std::string& name, int w, int h) {
-    return Png(name, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, kWhite));
+    return Png(name, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, kOpaqueWhite));
   }
   // A strip of 4 by 4 cells, `across` cells wide and `down` cells high; cell k
   // (counted left to right, top to bottom) is filled with red value k.
@@ -261,7 +261,7 @@ TEST_F(ImageListTest, DrawImageUsesTheCurrentDrawingState) {
 
 TEST_F(ImageListTest, DrawWithShadowDrawsASquashedBlackShadowThenTheTintedSprite) {
   // Frames 10 wide and 40 high, so the drop below the centre is visible.
-  std::vector<uint32_t> px(20 * 40, kWhite);
+  std::vector<uint32_t> px(20 * 40, kOpaqueWhite);
   ASSERT_EQ(ImageList::LoadImageFrames(Png("s.png", 20, 40, px), 60, 10, 40, 2), 1);
   const Image* image = ImageOf(60);
   TintRed = Interpolation::Create(200.9f);

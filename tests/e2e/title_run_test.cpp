@@ -35,7 +35,7 @@ GameRun Play(const TempDir& home, const std::string& script, int frames = 100000
                          "--data", FLEECEWICK_DATA_DIR, "--input", home / "input.txt"});
 }
 
-std::string Golden(const std::string& name) {
+std::string GoldenProfile(const std::string& name) {
   return ReadFileBytes(std::string(FLEECEWICK_SOURCE_DIR) + "/tests/persist/golden/" + name);
 }
 
@@ -69,7 +69,7 @@ TEST(TitleRun, FirstStartAsksForANameThenQuitSavesProfileAndSettings) {
   // The press in frame t + 62 clicks "Quit"; its 60-tick countdown runs from
   // the next frame, and the game ends by itself after the frame it runs out in.
   EXPECT_EQ(run.out, "Fleecewick headless: " + std::to_string(t + 62 + 60 + 1) + " frames presented\n");
-  EXPECT_EQ(ReadFileBytes(home / "Fleecewick/Profiles/Newcomer.usr"), Golden("new_profile.usr"));
+  EXPECT_EQ(ReadFileBytes(home / "Fleecewick/Profiles/Newcomer.usr"), GoldenProfile("new_profile.usr"));
   EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.ini").find("<profile name=\"Newcomer\"/>"),
             std::string::npos);
 }
@@ -134,7 +134,7 @@ void WriteReturningPlayer(const TempDir& home, const std::string& name) {
                      "  <graphics renderer=\"0\" fullscreen=\"1\"/>\r\n</options>\r\n");
 }
 
-std::string Profile(const TempDir& home, const std::string& name) {
+std::string SavedProfile(const TempDir& home, const std::string& name) {
   return ReadFileBytes(home / ("Fleecewick/Profiles/" + name + ".usr"));
 }
 }  // namespace
@@ -154,7 +154,7 @@ TEST(TitleRun, FirstQuestOpensItsMapWithItsStoryAndEscapeReturnsToTheTitle) {
   GameRun run = Play(home, script);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << run.err;
-  const std::string profile = Profile(home, "Rover");
+  const std::string profile = SavedProfile(home, "Rover");
   // The map read its quest file: the quest holds as many tokens as five a
   // level, and the quest's opening story was shown.
   EXPECT_NE(profile.find("<quest id=\"1\" tokens=\"0\" total_tokens=\"30\">"), std::string::npos)
@@ -178,8 +178,8 @@ TEST(TitleRun, ASecondProfileIsMadeAndTheFirstChosenByItsRow) {
                        ClickAt(t + 270, 320, 480);    // "Quit"
   GameRun run = Play(home, script);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(Profile(home, "Second").find("<profile name=\"Second\""), std::string::npos);
-  EXPECT_NE(Profile(home, "First").find("<profile name=\"First\""), std::string::npos);
+  EXPECT_NE(SavedProfile(home, "Second").find("<profile name=\"Second\""), std::string::npos);
+  EXPECT_NE(SavedProfile(home, "First").find("<profile name=\"First\""), std::string::npos);
   EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.ini").find("<profile name=\"First\"/>"),
             std::string::npos)
       << "the first profile was chosen last";
@@ -216,7 +216,7 @@ TEST(TitleRun, SecretPhrasesRaiseTheDogAndPayForALockedLevel) {
                          ClickAt(t + 470, 320, 480);  // "Quit"
     GameRun run = Play(home, script);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string profile = Profile(home, "Miner");
+    const std::string profile = SavedProfile(home, "Miner");
     EXPECT_NE(profile.find(c.dog), std::string::npos) << profile;
     EXPECT_NE(profile.find("<profile name=\"Miner\" " + std::string(c.tokens)), std::string::npos)
         << profile;

@@ -29,7 +29,7 @@ namespace {
 
 using Call = HeadlessBackend::DrawCall;
 
-const char kSansPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kLoadingFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 
 // A data folder with a "Data" subfolder, the registries and the queue empty,
@@ -217,7 +217,7 @@ class LoadingScreenTest : public AssetTest {
 TEST_F(LoadingScreenTest, LoadEntryUsesTheRegistryOfItsKind) {
   LoadingEvent screen;
 
-  FileEntry font = Entry(kEntryFont, kSansPath, 10);
+  FileEntry font = Entry(kEntryFont, kLoadingFontPath, 10);
   font.sizeX = 14;
   EXPECT_EQ(screen.LoadEntry(font), 1);
   EXPECT_NE(FontList::FindFont(10), nullptr);
