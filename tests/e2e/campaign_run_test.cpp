@@ -50,10 +50,10 @@ TEST(CampaignRun, ARowPerLevelAndAMissingLevelFileFailsByName) {
   const std::string quests = WriteQuests(dir, {QuickLevel(dir), dir / "gone.xml"});
   GameRun run = Campaign(dir, quests, false);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("| Test Quest | Level 1 | quick.xml | won | 49 | 2 | 0.51 / 1 | 1 |\n"),
+  EXPECT_NE(run.out.find("| Test Quest | Level 1 | quick.xml | won | 49 | 2 | 0.51 / 1 | 51.0% | 1 |\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("| Test Quest | Level 2 | gone.xml | missing | - | - | - / - | - |\n"),
+  EXPECT_NE(run.out.find("| Test Quest | Level 2 | gone.xml | missing | - | - | - / - | - | - |\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Won 1 of 2 levels."), std::string::npos) << run.out;

@@ -198,12 +198,21 @@ std::string TimeCell(const Row& r) {
   return (r.ticks >= 0 ? Seconds(r.ticks) : "-") + " / " + par;
 }
 
+// The time taken as a share of "maxtime", one decimal: the level's
+// difficulty for the herder, read down a quest.
+std::string ShareCell(const Row& r) {
+  if (r.ticks < 0 || r.facts.maxTime <= 0) return "-";
+  char cell[32];
+  std::snprintf(cell, sizeof cell, "%.1f%%", 100.0 * r.ticks / r.facts.maxTime);
+  return cell;
+}
+
 void PrintRow(const Row& r) {
   const std::string file = r.file.substr(r.file.find_last_of("/\\") + 1);
   const bool ran = r.result == "won" || r.result == "lost";
   Say("| " + r.quest + " | " + r.level + " | " + file + " | " + r.result + " | " +
       (ran ? std::to_string(r.score) : "-") + " | " + (r.stars > 0 ? std::to_string(r.stars) : "-") +
-      " | " + TimeCell(r) + " | " + (ran ? std::to_string(r.facts.sheep - r.sheepLeft) : "-") +
+      " | " + TimeCell(r) + " | " + ShareCell(r) + " | " + (ran ? std::to_string(r.facts.sheep - r.sheepLeft) : "-") +
       " |\n");
 }
 
@@ -288,8 +297,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Say("| Quest | Level | File | Result | Score | Stars | Time (s) / maxtime | Sheep lost |\n");
-  Say("|---|---|---|---|---|---|---|---|\n");
+  Say("| Quest | Level | File | Result | Score | Stars | Time (s) / maxtime | Share of maxtime | "
+      "Sheep lost |\n");
+  Say("|---|---|---|---|---|---|---|---|---|\n");
   std::vector<std::string> faults;
   int levels = 0, won = 0;
   bool firstQuest = true;
