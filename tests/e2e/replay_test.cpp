@@ -37,6 +37,9 @@ const HandPlayed kHandPlayedLevels[] = {
     {"Clover2", "Clover2.xml", "Clover2.txt",
      "Fleecewick level: name=\"Clover Corner\" result=won score=12082 bonus=11882 ticks=3118 "
      "sheep=5"},
+    {"Frostfell1", "Frostfell1.xml", "Frostfell1.txt",
+     "Fleecewick level: name=\"Snowy Slopes\" result=won score=11552 bonus=10882 ticks=1118 "
+     "sheep=7"},
 };
 
 // The script's events moved `shift` frames later, written back in the
