@@ -18,7 +18,7 @@ namespace {
 // the catalogue changes every event is moved by as many frames.
 constexpr int kHandPlayedLoadedFrame = 209;
 
-// Enough for the longest replay (about 5000 frames, with the level's end
+// Enough for the longest replay (about 6200 frames, with the level's end
 // sequence); a script that no longer wins stops here.
 constexpr int kHandPlayedFrameCap = 8000;
 
@@ -37,9 +37,14 @@ const HandPlayed kHandPlayedLevels[] = {
     {"Clover2", "Clover2.xml", "Clover2.txt",
      "Fleecewick level: name=\"Clover Corner\" result=won score=12082 bonus=11882 ticks=3118 "
      "sheep=5"},
+    {"Bramble1", "Bramble1.xml", "Bramble1.txt",
+     "Fleecewick level: name=\"Hedgerow\" result=won score=18699 bonus=18159 ticks=5841 sheep=7"},
     {"Frostfell1", "Frostfell1.xml", "Frostfell1.txt",
      "Fleecewick level: name=\"Snowy Slopes\" result=won score=11552 bonus=10882 ticks=1118 "
      "sheep=7"},
+    {"Frostfell2", "Frostfell2.xml", "Frostfell2.txt",
+     "Fleecewick level: name=\"Frozen Brook\" result=won score=11515 bonus=11205 ticks=3795 "
+     "sheep=8"},
 };
 
 // The script's events moved `shift` frames later, written back in the
