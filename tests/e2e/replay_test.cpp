@@ -27,6 +27,10 @@ struct HandPlayed {
   const char* level;   // under Data/Levels of the built game
   const char* script;  // under tests/e2e/replays
   const char* line;    // the result line it prints
+  // The dog's upgrades the script was written for: a player reaches the later
+  // quests with the first quest's range power-up.
+  int range = 1;
+  int speed = 1;
 };
 
 void PrintTo(const HandPlayed& h, std::ostream* os) { *os << h.script; }
@@ -70,7 +74,7 @@ TEST_P(HandPlayedLevel, WinsWithItsPinnedResultLine) {
   ASSERT_FALSE(script.empty()) << "cannot read tests/e2e/replays/" << h.script;
   // A player who has read the how-to-play message: nothing waits for "OK".
   TempDir home;
-  WriteProfile(home, "Shep", 0);
+  WriteProfile(home, "Shep", 0, h.range, h.speed);
   WriteSettingsNaming(home, "Shep");
   WriteFileBytes(home / "input.txt", ShiftFrames(script, LoadedFrame() - kHandPlayedLoadedFrame));
 
