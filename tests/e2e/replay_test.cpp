@@ -43,6 +43,9 @@ const HandPlayed kHandPlayedLevels[] = {
      "sheep=5"},
     {"Bramble1", "Bramble1.xml", "Bramble1.txt",
      "Fleecewick level: name=\"Hedgerow\" result=won score=18699 bonus=18159 ticks=5841 sheep=7"},
+    {"Bramble2", "Bramble2.xml", "Bramble2.txt",
+     "Fleecewick level: name=\"Wolf Wood\" result=won score=12373 bonus=11673 ticks=6327 sheep=8", 2,
+     1},
     {"Frostfell1", "Frostfell1.xml", "Frostfell1.txt",
      "Fleecewick level: name=\"Snowy Slopes\" result=won score=11552 bonus=10882 ticks=1118 "
      "sheep=7"},
