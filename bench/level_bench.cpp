@@ -3,18 +3,26 @@
 // in milliseconds per simulated second and per frame, the share spent in
 // collision tests and in the sheep's steering, and how the cost grows with
 // the flock (50, 100 and 200 sheep on an open meadow with a pen), and the
-// same 200 sheep hunted by two wolves, the eagle and a bandit.
+// same 200 sheep hunted by two wolves, the eagle and a bandit.  Then the
+// hunted flocks of 50, 200, 1000 and 2000 sheep with the character list's
+// grid against the whole list (the reference), side by side: microseconds
+// per frame and how each grows.
 //
 //   build/level_bench [DATA_FOLDER] [TICKS]
+//   build/level_bench --same [DATA_FOLDER] [SHEEP] [TICKS]
 //
 // DATA_FOLDER holds files.xml and Data/ (default: the build folder, where the
 // game's content is made).  Levels with a dog run without input: the dog
-// stands, the sheep go about their own business.
+// stands, the sheep go about their own business.  --same plays a hunted
+// flock (default 1000 sheep, 18,000 ticks) with the grid and with the whole
+// list and says whether every position, state and the score stayed the same
+// bit for bit, checked every 500 ticks.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,9 +32,16 @@
 #include "data/audio_list.h"
 #include "data/file_loader.h"
 #include "data/image_list.h"
+#include "level/bandit_character.h"
+#include "level/character_list.h"
+#include "level/dog_character.h"
+#include "level/eagle_character.h"
+#include "level/flock_level.h"
 #include "level/map.h"
 #include "level/particle.h"
 #include "level/section_clock.h"
+#include "level/sheep_character.h"
+#include "level/wolf_character.h"
 #include "persist/profile.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -59,33 +74,6 @@ void LoadContent() {
   BuildGameAnimations();
 }
 
-// A meadow with a dog, a fenced pen and n sheep on a grid; with opponents
-// also two wolves, the eagle and a bandit.
-std::string FlockLevel(int n, bool opponents) {
-  const std::string name = opponents ? "Hunted " + std::to_string(n) : "Flock of " + std::to_string(n);
-  std::string level = "<level name=\"" + name + "\" info=\"A benchmark\">\r\n";
-  if (opponents) {
-    level += "<character id=\"200\" x=\"700\" y=\"250\"/>\r\n";
-    level += "<character id=\"200\" x=\"300\" y=\"560\"/>\r\n";
-    level += "<character id=\"400\" x=\"400\" y=\"400\"/>\r\n";
-    level += "<character id=\"700\" x=\"500\" y=\"560\"/>\r\n";
-  }
-  level += "<character id=\"300\" x=\"100\" y=\"560\"/>\r\n";
-  for (int x : {560, 672}) {
-    level += "<character id=\"70\" x=\"" + std::to_string(x) + "\" y=\"300\" w=\"1\" h=\"1\"/>\r\n";
-    level += "<character id=\"70\" x=\"" + std::to_string(x) + "\" y=\"500\" w=\"1\" h=\"1\"/>\r\n";
-  }
-  for (int i = 0; i < n; ++i) {
-    const int x = 80 + (i % 20) * 22, y = 250 + (i / 20) * 28;
-    const int kind = i % 3 == 0 ? 500 : i % 3 == 1 ? 100 : 800;
-    level += "<character id=\"" + std::to_string(kind) + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-             std::to_string(y) + "\"/>\r\n";
-  }
-  level += "<win id=\"1\" type=\"100\" number=\"" + std::to_string(n) +
-           "\"><area x=\"520\" y=\"320\" w=\"220\" h=\"160\"/></win>\r\n</level>\r\n";
-  return level;
-}
-
 struct Result {
   std::string name;
   size_t startCharacters = 0;
@@ -106,7 +94,33 @@ void Frame(Map& map) {
   map.characters.SortForDrawing();
 }
 
-Result Run(const std::string& path, int ticks, bool sections) {
+// Everything a frame can change, hashed: positions, motion and states bit
+// for bit, and the score.
+uint64_t Fingerprint(const Map& map) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (Character* c : map.characters) {
+    int state = -1;
+    if (auto* s = dynamic_cast<SheepCharacter*>(c)) state = s->state;
+    if (auto* w = dynamic_cast<WolfCharacter*>(c)) state = w->state;
+    if (auto* e = dynamic_cast<EagleCharacter*>(c)) state = e->state;
+    if (auto* b = dynamic_cast<BanditCharacter*>(c)) state = b->state;
+    if (auto* d = dynamic_cast<DogCharacter*>(c)) state = d->state;
+    const int ints[] = {c->kindId, c->group, c->direction, c->hitPoints, c->inGoalArea, state};
+    const float floats[] = {c->x, c->y, c->speed, c->acceleration};
+    mix(ints, sizeof ints);
+    mix(floats, sizeof floats);
+  }
+  const int score = Profile::GetLevelScore();
+  mix(&score, sizeof score);
+  return h;
+}
+
+// With `prints`, the fingerprint every 500 ticks and at the end.
+Result Run(const std::string& path, int ticks, bool sections, std::vector<uint64_t>* prints = nullptr) {
   Result r;
   SeedRandom(1337);
   ParticleList::Clear();
@@ -123,7 +137,10 @@ Result Run(const std::string& path, int ticks, bool sections) {
   LevelSections = SimulationSections();
   LevelSections.enabled = sections;
   const double start = NowSeconds();
-  for (int t = 0; t < ticks; ++t) Frame(*map);
+  for (int t = 1; t <= ticks; ++t) {
+    Frame(*map);
+    if (prints && (t % 500 == 0 || t == ticks)) prints->push_back(Fingerprint(*map));
+  }
   r.seconds = NowSeconds() - start;
   r.characters = map->characters.Count();
   r.collision = LevelSections.collisionSeconds;
@@ -133,15 +150,101 @@ Result Run(const std::string& path, int ticks, bool sections) {
   return r;
 }
 
+std::string WriteFlock(const std::string& dir, int sheep) {
+  const std::string p = dir + "/hunted" + std::to_string(sheep) + ".xml";
+  if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
+    const std::string text = FlockLevelText(sheep, true);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return p;
+}
+
+// The hunted flocks with the grid and with the whole list, side by side.
+void GridAgainstWholeList(const std::string& dir) {
+  struct Size {
+    int sheep, ticks;
+  };
+  // The whole list at 2000 sheep takes some 20 ms a frame: fewer frames
+  // there (the flock is busiest early on, so the short runs are no easier).
+  const Size sizes[] = {{50, 6000}, {200, 3000}, {1000, 1000}, {2000, 500}};
+  std::printf("\nhunted flocks, grid against the whole list (two wolves, the eagle, a bandit)\n");
+  std::printf("%-12s %7s %12s %12s %8s %s\n", "sheep", "ticks", "grid us/fr", "whole us/fr", "whole/grid",
+              "  same");
+  double prevGrid = 0, prevWhole = 0;
+  int prevSheep = 0;
+  std::string growth;
+  for (const Size& s : sizes) {
+    const std::string p = WriteFlock(dir, s.sheep);
+    std::vector<uint64_t> withGrid, whole;
+    CharacterList::useGrid = true;
+    const Result g = Run(p, s.ticks, false, &withGrid);
+    CharacterList::useGrid = false;
+    const Result w = Run(p, s.ticks, false, &whole);
+    CharacterList::useGrid = true;
+    DeleteFile(p);
+    const double gu = g.seconds * 1e6 / s.ticks, wu = w.seconds * 1e6 / s.ticks;
+    std::printf("%-12d %7d %12.1f %12.1f %9.2fx   %s\n", s.sheep, s.ticks, gu, wu, gu > 0 ? wu / gu : 0,
+                withGrid == whole ? "yes" : "NO");
+    if (prevSheep) {
+      char line[160];
+      std::snprintf(line, sizeof line, "growth %d>%d sheep (x%.0f): grid x%.2f, whole list x%.2f\n", prevSheep,
+                    s.sheep, static_cast<double>(s.sheep) / prevSheep, gu / prevGrid, wu / prevWhole);
+      growth += line;
+    }
+    prevSheep = s.sheep;
+    prevGrid = gu;
+    prevWhole = wu;
+  }
+  std::printf("%s", growth.c_str());
+}
+
+// --same: one hunted flock both ways, compared every 500 ticks.
+int Same(const std::string& dir, int sheep, int ticks) {
+  const std::string p = WriteFlock(dir, sheep);
+  std::vector<uint64_t> withGrid, whole;
+  CharacterList::useGrid = true;
+  const Result g = Run(p, ticks, false, &withGrid);
+  CharacterList::useGrid = false;
+  const Result w = Run(p, ticks, false, &whole);
+  CharacterList::useGrid = true;
+  DeleteFile(p);
+  std::printf("Hunted %d, %d ticks: grid %.1f s, whole list %.1f s; %zu>%zu characters\n", sheep, ticks,
+              g.seconds, w.seconds, g.startCharacters, g.characters);
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i >= withGrid.size() || withGrid[i] != whole[i]) {
+      std::printf("NOT the same: they part by tick %zu\n", std::min((i + 1) * 500, static_cast<size_t>(ticks)));
+      return 1;
+    }
+  }
+  std::printf("the same bit for bit at all %zu checks (every 500 ticks and the last)\n", whole.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool same = argc > 1 && std::string(argv[1]) == "--same";
+  if (same) {
+    --argc;
+    ++argv;
+  }
   const std::string folder = argc > 1 ? argv[1] : ".";
-  const int ticks = argc > 2 ? std::max(100, std::atoi(argv[2])) : 18000;
   InstallBackend(std::make_unique<HeadlessBackend>());
   SetDataFolder(folder);
   EnableAutoMidHandle(1);
   LoadContent();
+  char tmp[] = "/tmp/level-bench-XXXXXX";
+  const std::string dir = ::mkdtemp(tmp) ? tmp : "/tmp";
+  if (same) {
+    const int sheep = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
+    const int sameTicks = argc > 3 ? std::max(1, std::atoi(argv[3])) : 18000;
+    const int status = Same(dir, sheep, sameTicks);
+    ::rmdir(dir.c_str());
+    InstallBackend(nullptr);
+    return status;
+  }
+  const int ticks = argc > 2 ? std::max(100, std::atoi(argv[2])) : 18000;
 
   std::vector<std::string> levels;
   for (int i = 1; i <= 6; ++i) {
@@ -149,14 +252,12 @@ int main(int argc, char** argv) {
     const std::string p = "Data/Levels/Clover" + std::to_string(i) + ".xml";
     if (FileTypeOf(p) == 1) levels.push_back(p);
   }
-  char tmp[] = "/tmp/level-bench-XXXXXX";
-  const std::string dir = ::mkdtemp(tmp) ? tmp : "/tmp";
   std::vector<std::string> flocks, written;
   for (int n : {50, 100, 200, -200}) {
     const bool opponents = n < 0;
     const std::string p = dir + (opponents ? "/hunted" : "/flock") + std::to_string(std::abs(n)) + ".xml";
     if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
-      const std::string text = FlockLevel(std::abs(n), opponents);
+      const std::string text = FlockLevelText(std::abs(n), opponents);
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
     }
@@ -190,6 +291,7 @@ int main(int argc, char** argv) {
                 flockCost[1] / flockCost[0], flockCost[2] / flockCost[1], flockCost[2] / flockCost[0]);
   }
   for (const std::string& f : written) DeleteFile(f);
+  GridAgainstWholeList(dir);
   ::rmdir(dir.c_str());
   InstallBackend(nullptr);
   return 0;

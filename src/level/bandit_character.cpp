@@ -352,3 +352,5 @@ bool BanditCharacter::AtScreenEdge() const {
   return x >= static_cast<float>(ScreenWidth - halfWidth) - kEdgeRunIn ||
          x <= static_cast<float>(halfWidth) + kEdgeRunIn;
 }
+
+const Character* BanditCharacter::Held() const { return carriedSheep; }

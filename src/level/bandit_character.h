@@ -25,6 +25,7 @@ class BanditCharacter : public Character {
   int state = kBanditStateStanding;
   float stateTimer = 0;
   int targetDirection = -1;  // degrees it steers for and faces; -1 none yet
+  const Character* Held() const override;
   SheepCharacter* carriedSheep = nullptr;
 
   BanditCharacter();

@@ -1,6 +1,7 @@
 #include "level/character.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/globals.h"
 #include "data/audio_list.h"
@@ -118,7 +119,16 @@ void Character::Update(float dt) {
     const int newTop = TruncToInt(ny - halfHeight + boxOffsetY);
     const int curLeft = TruncToInt(x - halfWidth + boxOffsetX);
     const int curTop = TruncToInt(y - halfHeight + boxOffsetY);
-    for (Character* o : LevelCharacters()) {
+    // Only a box that meets the new one can block (the flags make the order
+    // of the others irrelevant).
+    static std::vector<Character*> near;
+    Area reach;
+    reach.x = newLeft;
+    reach.y = newTop;
+    reach.width = w;
+    reach.height = h;
+    LevelCharacters().Near(reach, &near);
+    for (Character* o : near) {
       if ((o->group & collideMask) == 0) continue;
       // Never blocked by one at exactly this position (nor by itself).
       if (o->x == x && o->y == y) continue;

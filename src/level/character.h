@@ -89,6 +89,8 @@ class Character {
   bool FacesLeft() const { return HeadingFacesLeft(direction); }
   // The collision box in screen pixels.
   Area Box() const;
+  // The character this one carries and moves along with itself, if any.
+  virtual const Character* Held() const { return nullptr; }
 
   // Set by CharacterList::Remove: the character has left the level and is
   // skipped by every pass over the list until it is swept out.

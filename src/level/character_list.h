@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "level/character.h"
+#include "level/character_grid.h"
 
 class CharacterList {
  public:
@@ -70,15 +72,39 @@ class CharacterList {
   bool Contains(const Character* character) const;
   void Clear();
 
-  // Update(dt) on every character in list order, as one pass.
+  // Update(dt) on every character in list order, as one pass.  While it
+  // runs the list keeps a grid of where everyone is (unless useGrid is off),
+  // filing each character anew after its update together with the one it
+  // carries, and the questions below look only at the cells asked about.
   void UpdateAll(float dt);
+
+  // Whether UpdateAll keeps the grid.  Off, every question looks at the
+  // whole list: the reference the grid's answers must agree with.
+  static bool useGrid;
+
+  // The characters whose box or centre may lie in `area` (every one that
+  // does, and perhaps some near it), in list order, removed ones left out.
+  // Outside UpdateAll, or without the grid, every character.
+  void Near(const Area& area, std::vector<Character*>* out) const;
+  // The dogs, wolves and bandits (kinds whose group never changes), in list
+  // order, removed ones left out; outside UpdateAll, or without the grid,
+  // every character.
+  void Actors(std::vector<Character*>* out) const;
   // Into draw order (stable: ties keep their order).
   void SortForDrawing();
   void DrawAll() const;
 
  private:
   void Sweep();
+  // The grid and the actors' slots, for the characters in items_ now.
+  void BuildIndex();
+  void File(uint32_t slot);
+  void Refile(uint32_t slot);
+  void DropIndex();
   std::vector<std::unique_ptr<Character>> items_;
+  bool indexed_ = false;
+  CharacterGrid grid_;
+  std::vector<uint32_t> actors_;
   int passes_ = 0;
   bool marked_ = false;
 };

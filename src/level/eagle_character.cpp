@@ -233,3 +233,5 @@ void EagleCharacter::Draw() {
   SetDrawScale(facing, 1);
   ImageList::DrawImage(image, TruncToInt(x), TruncToInt(altitude));
 }
+
+const Character* EagleCharacter::Held() const { return carriedSheep; }

@@ -36,6 +36,7 @@ class EagleCharacter : public Character {
   float velocityY = 0;   // pixels per tick of altitude while swooping and climbing
   float flightClock = 0;   // ticks left in the swoop, or ticks spent climbing
   float flightLength = 0;  // ticks the swoop or climb lasts
+  const Character* Held() const override;
   SheepCharacter* carriedSheep = nullptr;
 
   void Update(float dt) override;

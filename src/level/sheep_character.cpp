@@ -1,5 +1,8 @@
 #include "level/sheep_character.h"
 
+#include <cmath>
+#include <vector>
+
 #include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/image_list.h"
@@ -72,15 +75,46 @@ void SheepCharacter::PushPointAway(int ox, int oy, float& px, float& py, float r
 void SheepCharacter::Steer(float dt) {
   (void)dt;
   SectionTimer timing(&LevelSections.steeringSeconds);
-  float tx = x + kLookAhead * CosDeg(static_cast<float>(heading));
-  float ty = y + kLookAhead * SinDeg(static_cast<float>(heading));
-  for (Character* o : LevelCharacters()) {
-    if (o == this) continue;
-    if (o->group == kGroupScenery) {
-      PushPointAway(TruncToInt(o->x), TruncToInt(o->y), tx, ty, kSceneryPush);
-    } else if (o->group == kGroupSheep) {
-      PushPointAway(TruncToInt(o->x), TruncToInt(o->y), tx, ty, kSheepPush);
+  const float x0 = x + kLookAhead * CosDeg(static_cast<float>(heading));
+  const float y0 = y + kLookAhead * SinDeg(static_cast<float>(heading));
+  // The look-ahead point is pushed by each neighbour in list order, and a
+  // push moves it for the next ones.  Asked about the square around where it
+  // starts, the list hands every character that can push it while it stays
+  // within `slack` of there; when it strays further the pushes are done again
+  // from the start with a wider square, so the result is always the one of
+  // the whole list.
+  static std::vector<Character*> near;
+  float tx = x0, ty = y0;
+  for (float slack : {24.0f, 96.0f, -1.0f}) {
+    Area square;
+    if (slack >= 0) {
+      const float reach = kSceneryPush + slack + 2;
+      square.x = TruncToInt(x0 - reach);
+      square.y = TruncToInt(y0 - reach);
+      square.width = square.height = TruncToInt(2 * reach) + 2;
+    } else {
+      square.x = square.y = -1000000;
+      square.width = square.height = 2000000;
     }
+    LevelCharacters().Near(square, &near);
+    tx = x0;
+    ty = y0;
+    bool strayed = false;
+    for (Character* o : near) {
+      if (o == this) continue;
+      if (o->group == kGroupScenery) {
+        PushPointAway(TruncToInt(o->x), TruncToInt(o->y), tx, ty, kSceneryPush);
+      } else if (o->group == kGroupSheep) {
+        PushPointAway(TruncToInt(o->x), TruncToInt(o->y), tx, ty, kSheepPush);
+      } else {
+        continue;
+      }
+      if (slack >= 0 && (std::fabs(tx - x0) > slack || std::fabs(ty - y0) > slack)) {
+        strayed = true;
+        break;
+      }
+    }
+    if (!strayed) break;
   }
   direction = Wrap360(TruncToInt(Atan2Deg(ty - y, tx - x)));
 }
@@ -198,7 +232,9 @@ void SheepCharacter::Update(float dt) {
   }
 
   // The dog: a bark scares, coming close startles.
-  for (Character* o : LevelCharacters()) {
+  static std::vector<Character*> actors;
+  LevelCharacters().Actors(&actors);
+  for (Character* o : actors) {
     if (o->group != kGroupDog) continue;
     auto* dog = dynamic_cast<DogCharacter*>(o);
     if (!dog) continue;
@@ -224,7 +260,8 @@ void SheepCharacter::Update(float dt) {
 
   // Wolves and bandits; a later one may startle it again from where it is.
   if (state != kSheepStateStartled) {
-    for (Character* o : LevelCharacters()) {
+    LevelCharacters().Actors(&actors);
+    for (Character* o : actors) {
       if (o->group == kGroupWolf || o->group == kGroupBandit) StartleFrom(TruncToInt(o->x), TruncToInt(o->y));
     }
   }

@@ -285,3 +285,5 @@ void WolfCharacter::RunDown() {
 bool WolfCharacter::NearBottom() const { return y > kBottomEdge - halfHeight - kBottomRunIn; }
 
 bool WolfCharacter::BeyondBottom() const { return y > kBottomEdge + 2 * halfHeight; }
+
+const Character* WolfCharacter::Held() const { return carriedSheep; }

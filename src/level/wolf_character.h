@@ -32,6 +32,7 @@ class WolfCharacter : public Character {
   float stateTimer = 0;
   float savedTimer = 0;       // the roaming time put aside while it turns about
   int targetDirection = -1;   // degrees; -1 none yet
+  const Character* Held() const override;
   SheepCharacter* carriedSheep = nullptr;
 
   WolfCharacter();
