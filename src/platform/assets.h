@@ -56,28 +56,40 @@ struct Font {
   int atlasY[256] = {};
 };
 
-// The state of a sound whose samples are still being decoded in the background
-// into a buffer of its own (`samples`, room for the announced length, written
-// only by the decoder).  Frames are published in order: every frame below
-// `readyFrames` is final and may be read from any thread once `readyFrames`
-// was loaded with acquire.  `finished` (stored with release after the last
-// `readyFrames`) says the decode is over; `readyFrames` is then the sound's
-// real length, shorter than announced where the stream turned out damaged.
-// Destroying it stops and joins the decode.
+// Decodes a streamed sound's frames in order, from any frame on.  Each playing
+// channel has a source of its own; a source may outlive its sound.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Goes to frame `frame`; false when the sound cannot go there.
+  virtual bool Seek(size_t frame) = 0;
+  // Decodes up to maxFrames frames into dest (interleaved): how many, 0 at the
+  // end of the sound, -1 where it is damaged.
+  virtual long Read(int16_t* dest, size_t maxFrames) = 0;
+};
+
+// A long sound that is never held decoded: it is checked through once in the
+// background to learn its real length, and each channel playing it decodes it
+// while it plays (see SoundStream).  Frames are checked in order: `readyFrames`
+// (load with acquire) frames are known to decode.  `finished` (stored with
+// release after the last `readyFrames`) says the check is over; `readyFrames`
+// is then the sound's real length, shorter than announced where the stream
+// turned out damaged.  Destroying it stops and joins the check.
 struct SoundDecoding {
   virtual ~SoundDecoding() = default;
   // Blocks until `finished` is set.
   virtual void Wait() const = 0;
+  // A new source of the sound's frames, positioned nowhere yet (Seek first).
+  virtual std::unique_ptr<FrameSource> OpenSource() const = 0;
 
-  const int16_t* samples = nullptr;  // interleaved like Sound::samples
   size_t announcedFrames = 0;
   std::atomic<size_t> readyFrames{0};
   std::atomic<bool> finished{false};
-  std::atomic<bool> damaged{false};  // decoding stopped at damage in the stream
+  std::atomic<bool> damaged{false};  // the check stopped at damage in the stream
 };
 
 // A sound: interleaved signed 16-bit samples, decoded whole into `samples`, or
-// decoded in the background into the buffer of `decoding`.
+// streamed through `decoding` while it plays.
 struct Sound {
   int sampleRate = 44100;
   int channels = 1;  // 1 mono, 2 stereo
@@ -85,12 +97,10 @@ struct Sound {
   std::vector<int16_t> samples;
   std::unique_ptr<SoundDecoding> decoding;
 
-  // The interleaved samples, wherever they are; only ReadyFrames() of them
-  // may be read.
-  const int16_t* Data() const { return decoding ? decoding->samples : samples.data(); }
+  bool Streamed() const { return decoding != nullptr; }
 
   bool Decoded() const { return !decoding || decoding->finished.load(std::memory_order_acquire); }
-  // Frames that can be read now; all of them once decoded.
+  // Frames that can be played now; all of them once decoded.
   size_t ReadyFrames() const {
     if (!decoding) return channels > 0 ? samples.size() / channels : 0;
     return decoding->readyFrames.load(std::memory_order_acquire);

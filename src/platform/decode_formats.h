@@ -72,6 +72,9 @@ class OggReader {
   // Decodes up to maxSamples interleaved samples (whole frames) into dest:
   // how many, 0 at the end of the stream, -1 where it is damaged.
   long Read(int16_t* dest, size_t maxSamples);
+  // Moves to sample frame `frame`, so that Read goes on from there with the
+  // very samples a read from the start would give.  False past the end.
+  bool SeekFrame(int64_t frame);
   // Frees the decoder; Read fails from then on.
   void Close();
 

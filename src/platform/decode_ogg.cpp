@@ -146,6 +146,11 @@ long OggReader::Read(int16_t* dest, size_t maxSamples) {
   return got / static_cast<long>(sizeof(int16_t));
 }
 
+bool OggReader::SeekFrame(int64_t frame) {
+  if (!state_ || channels_ == 0 || frame < 0) return false;
+  return ov_pcm_seek(&state_->file, static_cast<ogg_int64_t>(frame)) == 0;
+}
+
 bool LooksLikeOgg(const uint8_t* data, size_t size) {
   return size >= 4 && std::memcmp(data, "OggS", 4) == 0;
 }

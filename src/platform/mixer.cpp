@@ -58,6 +58,7 @@ void Mixer::Cue(const Sound* sound, ChannelId channel) {
   Channel* c = Find(channel);
   if (!c) return;
   c->sound = sound;
+  c->stream.reset();
   c->position = 0.0;
   c->paused = true;
   c->started = false;
@@ -159,15 +160,19 @@ void Mixer::AdvanceChannel(Channel& c, double soundFrames, const Readable& r) {
 
 void Mixer::MixChannel(Channel& c, float* out, size_t frames, int outputRate) {
   const Sound& s = *c.sound;
+  if (waitsForDecoding_ && !s.Decoded()) s.WaitUntilDecoded();
   const Readable readable = ReadableNow(s);
   const size_t length = readable.length;
   const size_t stride = static_cast<size_t>(s.channels);
   const size_t rightOffset = s.channels >= 2 ? 1 : 0;  // mono feeds both sides
-  const int16_t* data = s.Data();
   if (readable.decoded && (length == 0 || s.sampleRate <= 0)) {  // nothing to play after all
     c.finished = true;
     return;
   }
+  if (s.Streamed() && (!c.stream || c.stream->Looping() != s.looping)) {
+    c.stream = SoundStream::Start(s.decoding->OpenSource(), s.channels, s.looping);
+  }
+  const int16_t* data = s.samples.data();
   const double step = static_cast<double>(s.sampleRate) * c.rate / outputRate;
   const float leftGain = c.volume * std::min(1.0f, 1.0f - c.pan) * kSampleScale;
   const float rightGain = c.volume * std::min(1.0f, 1.0f + c.pan) * kSampleScale;
@@ -188,14 +193,29 @@ void Mixer::MixChannel(Channel& c, float* out, size_t frames, int outputRate) {
         silentNext = true;
       }
     }
-    const float l0 = data[i0 * stride];
-    const float r0 = data[i0 * stride + rightOffset];
-    const float l1 = silentNext ? 0.0f : data[i1 * stride];
-    const float r1 = silentNext ? 0.0f : data[i1 * stride + rightOffset];
+    const int16_t* frame0 = nullptr;
+    const int16_t* frame1 = nullptr;
+    if (c.stream) {
+      const SoundStream::Result got =
+          c.stream->Find(i0, i1, !silentNext, waitsForDecoding_, &frame0, &frame1);
+      if (got == SoundStream::Result::kNotYet) break;  // silent until the stream catches up
+      if (got == SoundStream::Result::kEnded) {
+        c.finished = true;
+        break;
+      }
+    } else {
+      frame0 = data + i0 * stride;
+      frame1 = silentNext ? nullptr : data + i1 * stride;
+    }
+    const float l0 = frame0[0];
+    const float r0 = frame0[rightOffset];
+    const float l1 = silentNext ? 0.0f : frame1[0];
+    const float r1 = silentNext ? 0.0f : frame1[rightOffset];
     out[2 * f] += (l0 + (l1 - l0) * frac) * leftGain;
     out[2 * f + 1] += (r0 + (r1 - r0) * frac) * rightGain;
     AdvanceChannel(c, step, readable);
   }
+  if (c.stream) SoundStream::WakeWorker();
 }
 
 void Mixer::Render(float* out, size_t frames, int outputRate) {

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/assets.h"
+#include "platform/sound_stream.h"
 
 // A channel handle; 0 is no channel.  Handles are never reused, so a stopped
 // channel's handle stays harmless.
@@ -49,10 +51,11 @@ class Mixer {
   // Advances every playing channel by `ms` milliseconds without producing
   // samples; a non-looping sound that runs out stops playing.
   void Advance(double ms);
-  // A channel whose sound is still being decoded in the background is silent
-  // and stays where it is until the samples arrive.  With waiting on, Advance
-  // instead waits for such a sound's decode to finish, so that a virtual clock
-  // moves the channels the same way however fast the decoding goes.
+  // A channel whose sound is still being checked in the background, or whose
+  // stream has not decoded the next frames yet, is silent and stays where it
+  // is until they arrive.  With waiting on, Advance and Render instead wait for
+  // the check to finish and Render for the stream, so that what a virtual
+  // clock moves and what is rendered never depend on the decoding's speed.
   void SetWaitsForDecoding(bool wait);
   // Forgets every channel (for tests and shutdown).
   void Reset();
@@ -68,6 +71,7 @@ class Mixer {
     float pan = 0.0f;
     float rate = 1.0f;
     double position = 0.0;
+    std::shared_ptr<SoundStream> stream;  // a streamed sound's frames, once rendered
   };
   // What of a sound can be read at one moment.
   struct Readable {

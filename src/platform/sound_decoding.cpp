@@ -1,5 +1,6 @@
-// Background decoding of long Ogg Vorbis sounds.  Each sound has a worker
-// thread of its own, but the workers take turns: one decodes at a time, at a
+// Long Ogg Vorbis sounds: checked through once in the background, then
+// decoded again by each channel that plays them.  Each sound's check has a
+// thread of its own, but the checks take turns: one decodes at a time, at a
 // lower priority, so the loading thread keeps a core and the sounds become
 // ready in the order they were loaded.
 #include "platform/sound_decoding.h"
@@ -8,19 +9,22 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/decode_formats.h"
 #include "platform/image_loading.h"
 
 namespace {
 
-// Frames a worker decodes between two looks at its stop flag.
+// Frames a check decodes between two looks at its stop flag.
 constexpr size_t kChunkFrames = 4096;
 
 // The one decoding turn the workers share.  Never destroyed: sounds freed at
@@ -36,9 +40,37 @@ Turns& TheTurns() {
   return *turns;
 }
 
+using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// A streamed sound's frames, decoded from the compressed file it shares.
+class OggFrameSource : public FrameSource {
+ public:
+  explicit OggFrameSource(SharedBytes bytes) : bytes_(std::move(bytes)) {}
+
+  bool Seek(size_t frame) override {
+    if (reader_.Channels() == 0) {
+      std::string error;
+      if (!reader_.Open(bytes_->data(), bytes_->size(), &error)) return false;
+    }
+    return reader_.SeekFrame(static_cast<int64_t>(frame));
+  }
+
+  long Read(int16_t* dest, size_t maxFrames) override {
+    const int channels = reader_.Channels();
+    if (channels == 0) return -1;
+    const long samples = reader_.Read(dest, maxFrames * static_cast<size_t>(channels));
+    return samples < 0 ? -1 : samples / channels;
+  }
+
+ private:
+  SharedBytes bytes_;
+  decode::OggReader reader_;
+};
+
 class BackgroundDecoding : public SoundDecoding {
  public:
-  explicit BackgroundDecoding(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit BackgroundDecoding(std::vector<uint8_t> bytes)
+      : bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
 
   ~BackgroundDecoding() override {
     {
@@ -50,15 +82,16 @@ class BackgroundDecoding : public SoundDecoding {
   }
 
   decode::OggReader& Reader() { return reader_; }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  const std::vector<uint8_t>& Bytes() const { return *bytes_; }
 
-  // Decodes announcedFrames frames at most.  The buffer is left untouched
-  // here (not even zeroed): its pages are first touched by the decoder.
+  std::unique_ptr<FrameSource> OpenSource() const override {
+    return std::make_unique<OggFrameSource>(bytes_);
+  }
+
+  // Checks announcedFrames frames at most.
   void Start(size_t announced, int channels) {
     announcedFrames = announced;
     channels_ = static_cast<size_t>(channels);
-    buffer_.reset(new int16_t[announced * channels_]);
-    samples = buffer_.get();
     try {
       thread_ = std::thread([this] {
         // A nicer thread than the game's own; failing to lower it is harmless.
@@ -66,7 +99,7 @@ class BackgroundDecoding : public SoundDecoding {
         Run();
       });
     } catch (const std::system_error&) {
-      Run();  // no thread to be had: decode here and now
+      Run();  // no thread to be had: check here and now
     }
   }
 
@@ -96,12 +129,10 @@ class BackgroundDecoding : public SoundDecoding {
 
   void Run() {
     if (TakeTurn()) {
-      Decode();
+      Check();
       GiveTurn();
     }
-    // The compressed data is no longer needed.
-    reader_.Close();
-    std::vector<uint8_t>().swap(bytes_);
+    reader_.Close();  // the decoder's own memory is not needed any more
     {
       std::lock_guard<std::mutex> lock(mutex_);
       finished.store(true, std::memory_order_release);
@@ -109,14 +140,15 @@ class BackgroundDecoding : public SoundDecoding {
     done_.notify_all();
   }
 
-  // Only this thread writes past readyFrames; readers never look there.
-  void Decode() {
+  // Decodes the whole stream into a small scratch buffer, counting frames.
+  void Check() {
+    std::vector<int16_t> scratch(kChunkFrames * channels_);
     size_t ready = 0;
     while (ready < announcedFrames && !StopAsked()) {
       const size_t room = std::min(announcedFrames - ready, kChunkFrames);
       size_t got = 0;
       while (got < room) {
-        const long samples = reader_.Read(buffer_.get() + (ready + got) * channels_, (room - got) * channels_);
+        const long samples = reader_.Read(scratch.data(), (room - got) * channels_);
         if (samples == 0) break;
         if (samples < 0) {
           damaged.store(true, std::memory_order_release);
@@ -135,9 +167,8 @@ class BackgroundDecoding : public SoundDecoding {
     return stop_;
   }
 
-  std::vector<uint8_t> bytes_;
+  SharedBytes bytes_;
   decode::OggReader reader_;
-  std::unique_ptr<int16_t[]> buffer_;
   size_t channels_ = 1;
   bool stop_ = false;  // guarded by the turns' mutex
   std::thread thread_;

@@ -1,6 +1,8 @@
-// Long Ogg Vorbis sounds decoded in the background: loading returns before the
-// samples, the mixer plays them as they arrive (and waits where they have not),
-// freeing a sound stops its decode, and refusals still happen at load time.
+// Long Ogg Vorbis sounds streamed while they play: loading returns before the
+// check through the samples is over, the mixer plays them as they are checked
+// and streamed (and waits where they are not), the streamed samples are those
+// of a whole decode, freeing a sound stops its check, and refusals still happen
+// at load time.
 #include "platform/sound_decoding.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,9 +70,11 @@ Bytes DamagedTune(double fraction) {
   return file;
 }
 
-// Stereo output of a mixer playing `sound` from its start at `rate`.
+// Stereo output of a mixer playing `sound` from its start at `rate`; the
+// mixer waits for the check and the stream, so nothing is left out.
 std::vector<float> RenderWhole(const Sound& sound, float rate, size_t frames) {
   Mixer mixer;
+  mixer.SetWaitsForDecoding(true);
   ChannelId ch = mixer.Allocate();
   mixer.Cue(&sound, ch);
   mixer.SetRate(ch, rate);
@@ -82,13 +85,55 @@ std::vector<float> RenderWhole(const Sound& sound, float rate, size_t frames) {
   return out;
 }
 
+// The first `frames` frames of the whole tune, as a sound of its own.
+Sound WholeTunePart(size_t frames, bool looping) {
+  Sound s;
+  s.sampleRate = WholeTune().sampleRate;
+  s.channels = WholeTune().channels;
+  s.looping = looping;
+  s.samples.assign(WholeTune().samples.begin(),
+                   WholeTune().samples.begin() + static_cast<long>(frames) * s.channels);
+  return s;
+}
+
+// One playing of a sound: rendered from its start at rate 1, then at an odd
+// rate, jumped (by the clock) to just before the end, across it and on at a
+// slow rate.  `sound` must loop.
+std::vector<float> RenderAcrossTheLoop(const Sound& sound) {
+  Mixer mixer;
+  mixer.SetWaitsForDecoding(true);
+  ChannelId ch = mixer.Allocate();
+  mixer.Cue(&sound, ch);
+  mixer.SetPan(ch, 0.4f);
+  mixer.Resume(ch);
+  std::vector<float> all;
+  auto render = [&](size_t frames) {
+    std::vector<float> out(2 * frames);
+    mixer.Render(out.data(), frames, kTuneRate);
+    all.insert(all.end(), out.begin(), out.end());
+  };
+  render(30000);
+  mixer.SetRate(ch, 1.37f);
+  render(30000);
+  // 0.2 s before the end (the clock moves at rate 1.37 too).
+  const double toEnd = sound.LengthMs() - mixer.StateOf(ch).position * 1000.0 / kTuneRate;
+  mixer.Advance((toEnd - 200.0) / 1.37);
+  render(20000);  // 0.62 s of the sound: over the loop point
+  mixer.SetRate(ch, 0.5f);
+  render(10000);
+  EXPECT_TRUE(mixer.IsPlaying(ch));
+  EXPECT_LT(mixer.StateOf(ch).position, 1.0 * kTuneRate) << "the sound went round";
+  return all;
+}
+
 // How fast loading is, beside a whole decode, is for build/catalogue_bench
-// to print; here the background decode must give the same sound.
-TEST(BackgroundDecoding, LongOggDecodesInTheBackgroundToTheSameSamples) {
+// to print; here the streamed sound must give the same samples.
+TEST(BackgroundDecoding, LongOggStreamsTheSamplesOfAWholeDecode) {
   ASSERT_FALSE(LongTune().empty());
   ASSERT_EQ(WholeTune().FrameCount(), static_cast<size_t>(kLongFrames));
   std::unique_ptr<Sound> sound = StartDecode(LongTune());
-  ASSERT_NE(sound->decoding, nullptr) << "a long tune is decoded by a worker";
+  ASSERT_NE(sound->decoding, nullptr) << "a long tune is streamed";
+  EXPECT_TRUE(sound->samples.empty()) << "and never held decoded";
   // The length and format are known before the samples.
   EXPECT_EQ(sound->channels, 2);
   EXPECT_EQ(sound->sampleRate, kTuneRate);
@@ -99,11 +144,16 @@ TEST(BackgroundDecoding, LongOggDecodesInTheBackgroundToTheSameSamples) {
   EXPECT_TRUE(sound->Decoded());
   ASSERT_EQ(sound->FrameCount(), WholeTune().FrameCount());
   ASSERT_EQ(sound->ReadyFrames(), WholeTune().FrameCount());
-  EXPECT_EQ(std::memcmp(sound->Data(), WholeTune().samples.data(),
-                        WholeTune().samples.size() * sizeof(int16_t)),
-            0);
-  // Played at an odd rate, both give the same output, sample for sample.
-  EXPECT_EQ(RenderWhole(*sound, 1.37f, 40000), RenderWhole(WholeTune(), 1.37f, 40000));
+  EXPECT_TRUE(sound->samples.empty());
+  // Played through at an odd rate, both give the same output, sample for
+  // sample, down to the silence after the end.
+  const size_t frames = WholeTune().FrameCount() * 100 / 137 + 100;
+  EXPECT_EQ(RenderWhole(*sound, 1.37f, frames), RenderWhole(WholeTune(), 1.37f, frames));
+
+  // Looping, across the loop point and rate changes.
+  sound->looping = true;
+  const Sound wholeLoop = WholeTunePart(WholeTune().FrameCount(), true);
+  EXPECT_EQ(RenderAcrossTheLoop(*sound), RenderAcrossTheLoop(wholeLoop));
 }
 
 TEST(BackgroundDecoding, ShortSoundsAreDecodedAtOnce) {
@@ -127,18 +177,44 @@ TEST(BackgroundDecoding, ShortSoundsAreDecodedAtOnce) {
   }
 }
 
-// A decode the test moves along by hand.
+// Frames 0, 1, 2, ... of `data`, from wherever asked.
+class VectorSource : public FrameSource {
+ public:
+  explicit VectorSource(const std::vector<int16_t>* data) : data_(data) {}
+  bool Seek(size_t frame) override {
+    if (frame > data_->size()) return false;
+    next_ = frame;
+    return true;
+  }
+  long Read(int16_t* dest, size_t maxFrames) override {
+    const size_t n = std::min(maxFrames, data_->size() - next_);
+    std::copy(data_->begin() + static_cast<long>(next_), data_->begin() + static_cast<long>(next_ + n),
+              dest);
+    next_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  const std::vector<int16_t>* data_;
+  size_t next_ = 0;
+};
+
+// A check the test moves along by hand, of a mono sound in `data`.
 struct ManualDecoding : SoundDecoding {
   void Wait() const override {}
+  std::unique_ptr<FrameSource> OpenSource() const override {
+    return std::make_unique<VectorSource>(data);
+  }
+  const std::vector<int16_t>* data = nullptr;
 };
 
 // A sound of `frames` frames holding 100 * i in frame i, of which the test
-// says how many are decoded.
+// says how many are checked.
 struct ManualSound {
   explicit ManualSound(size_t frames) : data(frames) {
     for (size_t i = 0; i < frames; ++i) data[i] = static_cast<int16_t>(100 * (i % 300));
     auto decoding = std::make_unique<ManualDecoding>();
-    decoding->samples = data.data();
+    decoding->data = &data;
     decoding->announcedFrames = frames;
     progress = decoding.get();
     sound.sampleRate = 8000;
@@ -162,6 +238,9 @@ size_t SoundingFrames(const std::vector<float>& out) {
 TEST(BackgroundDecoding, ChannelWaitsSilentlyForSamplesNotYetDecoded) {
   ManualSound manual(1000);
   Mixer mixer;
+  // Renders wait for the stream (not for the check, which never ends by
+  // itself here), so what is heard depends on the check alone.
+  mixer.SetWaitsForDecoding(true);
   ChannelId ch = mixer.Allocate();
   mixer.Cue(&manual.sound, ch);
   mixer.Resume(ch);
@@ -382,9 +461,10 @@ TEST(BackgroundDecoding, DamageFoundWhileDecodingEndsTheSoundThere) {
   const size_t frames = sound->FrameCount();
   EXPECT_GT(frames, static_cast<size_t>(kLongFrames) / 3);
   EXPECT_LT(frames, static_cast<size_t>(kLongFrames) * 2 / 3);
-  // Up to the damaged page the samples are those of the sound undamaged.
-  EXPECT_EQ(std::memcmp(sound->Data(), WholeTune().samples.data(), frames * 2 * sizeof(int16_t)),
-            0);
+  // Up to the damaged page the samples are those of the sound undamaged, and
+  // the stream finds the damage at the same frame: silence after it.
+  const Sound part = WholeTunePart(frames, false);
+  EXPECT_EQ(RenderWhole(*sound, 1.0f, frames + 50), RenderWhole(part, 1.0f, frames + 50));
 
   Mixer mixer;
   ChannelId ch = mixer.Allocate();
@@ -394,6 +474,74 @@ TEST(BackgroundDecoding, DamageFoundWhileDecodingEndsTheSoundThere) {
   EXPECT_TRUE(mixer.IsPlaying(ch));
   mixer.Advance(2.0);
   EXPECT_FALSE(mixer.IsPlaying(ch));
+
+  // Looping, it goes round at the damage: the stream meets it, goes back to
+  // the first frame and plays on.
+  sound->looping = true;
+  const Sound partLoop = WholeTunePart(frames, true);
+  EXPECT_EQ(RenderAcrossTheLoop(*sound), RenderAcrossTheLoop(partLoop));
+}
+
+// Played without waiting while the check is still going, a damaged tune's
+// stream may meet the damage first: the channel goes no further than the
+// check and ends exactly where the damage starts.
+TEST(BackgroundDecoding, DamagedTunePlayedDuringItsCheckEndsAtTheDamage) {
+  const Bytes damaged = DamagedTune(0.1);
+  std::unique_ptr<Sound> sound = StartDecode(damaged);
+  Mixer mixer;
+  ChannelId ch = mixer.Allocate();
+  mixer.Cue(sound.get(), ch);
+  mixer.Resume(ch);
+  std::vector<float> out(2 * 4096);
+  for (int guard = 0; mixer.IsPlaying(ch) && guard < 1000000; ++guard) {
+    mixer.Render(out.data(), 4096, kTuneRate);
+  }
+  EXPECT_FALSE(mixer.IsPlaying(ch));
+  EXPECT_FALSE(sound->WaitUntilDecoded());
+  EXPECT_EQ(mixer.StateOf(ch).position, static_cast<double>(sound->FrameCount()));
+}
+
+// Tunes started, stopped and freed in every order while their streams and
+// checks run; the sanitizer build sees to it that nothing is used after it
+// was freed and nothing is left over.
+TEST(BackgroundDecoding, StartingStoppingAndFreeingStreamingTunesIsSafe) {
+  std::vector<float> out(2 * 1024);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::unique_ptr<Sound> sound = StartDecode(LongTune());
+    if (round % 2 == 1) sound->WaitUntilDecoded();
+    Mixer mixer;
+    ChannelId a = mixer.Allocate();
+    ChannelId b = mixer.Allocate();
+    mixer.Cue(sound.get(), a);
+    mixer.Cue(sound.get(), b);
+    mixer.SetRate(b, 3.0f);
+    mixer.Resume(a);
+    mixer.Resume(b);
+    for (int i = 0; i < 3; ++i) mixer.Render(out.data(), 1024, kTuneRate);
+    switch (round / 2) {
+      case 0:  // stopped, then freed
+        mixer.Stop(a);
+        mixer.Stop(b);
+        sound.reset();
+        break;
+      case 1:  // freed while still cued (not rendered again), then stopped
+        sound.reset();
+        mixer.Stop(a);
+        mixer.Reset();
+        break;
+      default:  // cued again (a new stream) and the mixer dropped with it
+        mixer.Cue(sound.get(), a);
+        mixer.Resume(a);
+        mixer.Render(out.data(), 1024, kTuneRate);
+        mixer.Reset();
+        sound.reset();
+        break;
+    }
+  }
+  // Streams still work afterwards.
+  std::unique_ptr<Sound> again = StartDecode(LongTune());
+  EXPECT_EQ(RenderWhole(*again, 2.0f, 5000), RenderWhole(WholeTune(), 2.0f, 5000));
 }
 
 }  // namespace
