@@ -162,20 +162,29 @@ SoundStream::Result SoundStream::Find(size_t frame, size_t next, bool withNext, 
 bool SoundStream::Fill() {
   uint64_t writeSeq;
   size_t room;
+  bool seek = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (workerGeneration_ != generation_) {
       workerGeneration_ = generation_;
       nextFrame_ = startFrame_;
-      if (!source_->Seek(nextFrame_)) {
-        ended_ = true;
-        filled_.notify_all();
-        return false;
-      }
+      seek = true;
+    } else if (ended_) {
+      return false;
     }
-    if (ended_) return false;
     writeSeq = writeSeq_;
     room = capacity_ - static_cast<size_t>(writeSeq_ - readSeq_);
+  }
+  // Seeking (and opening the decoder the first time) can take a while: the
+  // reader must not wait for it.
+  if (seek && !source_->Seek(nextFrame_)) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (workerGeneration_ != generation_) return true;
+      ended_ = true;
+    }
+    filled_.notify_all();
+    return false;
   }
   if (room == 0) return false;
   const size_t slot = static_cast<size_t>(writeSeq % capacity_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/audio_list.h"
@@ -328,6 +329,7 @@ TEST(BackgroundDecoding, RenderingDuringTheDecodeGivesTheDecodedSamplesInOrder) 
     const size_t played = now - position;
     ASSERT_LE(played, kBlock);
     if (played < kBlock && now < total) ++waits;
+    if (played == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     ASSERT_TRUE(std::equal(out.begin(), out.begin() + 2 * played,
                            reference.begin() + 2 * position))
         << "at frame " << position;
@@ -493,8 +495,13 @@ TEST(BackgroundDecoding, DamagedTunePlayedDuringItsCheckEndsAtTheDamage) {
   mixer.Cue(sound.get(), ch);
   mixer.Resume(ch);
   std::vector<float> out(2 * 4096);
-  for (int guard = 0; mixer.IsPlaying(ch) && guard < 1000000; ++guard) {
+  // Waits a little where the check or the stream has not caught up.
+  for (int guard = 0; mixer.IsPlaying(ch) && guard < 20000; ++guard) {
+    const double before = mixer.StateOf(ch).position;
     mixer.Render(out.data(), 4096, kTuneRate);
+    if (mixer.StateOf(ch).position == before) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   EXPECT_FALSE(mixer.IsPlaying(ch));
   EXPECT_FALSE(sound->WaitUntilDecoded());

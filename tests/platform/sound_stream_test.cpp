@@ -89,7 +89,8 @@ TEST(SoundStream, JumpsStartTheStreamAgainFromWhereTheyLand) {
   }
   // Without waiting, a jump answers "not yet" until the worker got there.
   SoundStream::Result got = stream->Find(700, 701, true, false, &first, &second);
-  for (int guard = 0; got == SoundStream::Result::kNotYet && guard < 100000; ++guard) {
+  for (int guard = 0; got == SoundStream::Result::kNotYet && guard < 10000; ++guard) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     got = stream->Find(700, 701, true, false, &first, &second);
   }
   ASSERT_EQ(got, SoundStream::Result::kFound);
