@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -24,8 +25,12 @@ class StreamWorker {
     std::lock_guard<std::mutex> lock(mutex_);
     streams_.push_back(stream);
     if (!running_) {
-      running_ = true;
-      std::thread([this] { Run(); }).detach();
+      try {
+        std::thread([this] { Run(); }).detach();
+        running_ = true;
+      } catch (const std::system_error&) {
+        // No thread to be had: the streams stay silent until a later one starts.
+      }
     }
     wake_ = true;
     changed_.notify_one();
