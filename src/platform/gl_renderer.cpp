@@ -8,9 +8,12 @@
 // Drawing calls only append quads (position, texture coordinate, colour) to a
 // vertex array; the array is drawn with one glDrawElements whenever the
 // texture, filter, blend mode or clip rectangle changes, and before the frame
-// is shown or read.  Rectangles and ovals use a 1x1 white texture so that the
-// one shader (texel * vertex colour; in mask mode with an alpha threshold)
-// covers everything.
+// is shown or read.  Small images (and fonts' glyphs) are packed into a few
+// shared atlas pages as they are first drawn, so a frame of many different
+// sprites, text and panels keeps one texture for long runs; rectangles and
+// ovals use a white block in the first page, so that the one shader (texel *
+// vertex colour; in mask mode with an alpha threshold) covers everything.
+// Large pictures (backdrops) keep textures of their own.
 //
 // The two colour buffers keep the last presented frame readable while the next
 // one is being drawn: a frame that starts with a full clear simply switches to
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +65,7 @@ namespace {
   X(decltype(&glDeleteTextures), DeleteTextures, "glDeleteTextures") \
   X(decltype(&glBindTexture), BindTexture, "glBindTexture")         \
   X(decltype(&glTexImage2D), TexImage2D, "glTexImage2D")            \
+  X(decltype(&glTexSubImage2D), TexSubImage2D, "glTexSubImage2D")   \
   X(decltype(&glTexParameteri), TexParameteri, "glTexParameteri")   \
   X(decltype(&glPixelStorei), PixelStorei, "glPixelStorei")         \
   X(decltype(&glReadPixels), ReadPixels, "glReadPixels")            \
@@ -174,11 +179,15 @@ struct ContextLife {
 // neighbouring frame and behaves at the frame's edges as clamping does.
 struct GlImageCopy : RendererCopy {
   ~GlImageCopy() override {
-    if (life && life->alive && texture != 0) life->orphans.push_back(texture);
+    // A place in an atlas page is only given up with the page.
+    if (life && life->alive && texture != 0 && !inAtlas) life->orphans.push_back(texture);
   }
   std::shared_ptr<ContextLife> life;
   GLuint texture = 0;
   int textureWidth = 0, textureHeight = 0;
+  // Where the cells start in the texture: not at its corner in an atlas page.
+  int originX = 0, originY = 0;
+  bool inAtlas = false;
   int columns = 1;
   // What was uploaded, to notice an image whose pixels were replaced.
   int width = 0, height = 0, frames = 0;
@@ -191,6 +200,7 @@ struct GlImageCopy : RendererCopy {
 // atlas), with transparent white around every glyph.
 struct FontTexture {
   GLuint texture = 0;
+  bool inAtlas = false;  // x and y are then positions in an atlas page
   uint64_t signature = 0;
   int textureWidth = 0, textureHeight = 0;
   int x[256] = {};
@@ -226,6 +236,25 @@ struct FrameLog {
     steps.clear();
     vertices.clear();
   }
+};
+
+// Atlas pages are this many texels square (or the largest texture, if
+// smaller).  A strip's frames are laid out in rows as wide as a page, so that
+// one page holds the strips of every kind of character; a strip taller than
+// kAtlasTallest that way, a single picture of more than kAtlasPicture texels
+// (backdrops, large panels), and everything once kAtlasPages pages are full,
+// get textures of their own.
+constexpr int kAtlasPageSize = 2048;
+constexpr int kAtlasTallest = 1024;
+constexpr long long kAtlasPicture = 512 * 512;
+constexpr int kAtlasPages = 4;
+// The white block for rectangles and ovals, at the first page's corner.
+constexpr int kWhiteBlock = 4;
+
+// One page, filled shelf by shelf from the top.
+struct AtlasPage {
+  GLuint texture = 0;
+  int penX = 0, shelfY = 0, shelfHeight = 0;
 };
 
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -285,6 +314,13 @@ class GlRenderer : public FrameRenderer {
 
   // The clip rectangle of the state in GL coordinates; false when empty.
   bool ClipOf(const DrawState& state, BatchKey* key) const;
+  // For quads: when they are `exact` (unscaled, on whole pixels), the run
+  // keeps the whole frame as its clip and AddQuad cuts each quad to the
+  // state's clip rectangle instead, so that drawing part of a picture through
+  // a clip does not end a run; a cut quad samples the very texels the scissor
+  // would have shown.  Other quads keep the clip as the run's scissor.  False
+  // when the clip is empty.
+  bool QuadClipOf(const DrawState& state, BatchKey* key, bool exact);
   // Starts (or continues) a run of quads with this key.
   void Begin(const BatchKey& key);
   void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -315,6 +351,12 @@ class GlRenderer : public FrameRenderer {
   FontTexture* FontTextureFor(const Font& font);
   GLuint NewTexture(int width, int height, const void* pixels, bool linear,
                     GLint internalFormat = GL_RGBA8);
+  // Puts `texels` (width by height) into an atlas page: false when it is too
+  // large or every page is full.
+  bool PlaceInAtlas(int width, int height, const uint32_t* texels, GLuint* texture, int* x, int* y);
+  int AtlasSize() const { return std::min(kAtlasPageSize, maxTextureSize_); }
+  // The texture coordinate of the white block's middle (both axes).
+  float WhiteMiddle() const { return static_cast<float>(kWhiteBlock) / 2 / static_cast<float>(AtlasSize()); }
 
   GlRendererOptions options_;
   GlFunctions gl_;
@@ -328,7 +370,8 @@ class GlRenderer : public FrameRenderer {
 
   GLuint programs_[2] = {0, 0};  // without and with the mask-mode discard
   GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
-  GLuint whiteTexture_ = 0;
+  GLuint whiteTexture_ = 0;  // the first atlas page, with its white block
+  std::vector<AtlasPage> pages_;
   GLuint targets_[2] = {0, 0};       // colour textures of the frame buffers
   GLuint framebuffers_[2] = {0, 0};  // offscreen frames are drawn into one of them
   int current_ = 0;                  // the one being drawn unless direct_
@@ -346,6 +389,7 @@ class GlRenderer : public FrameRenderer {
 
   std::vector<Vertex> vertices_;
   BatchKey key_;
+  float cutX0_ = 0, cutY0_ = 0, cutX1_ = 0, cutY1_ = 0;  // AddQuad's cut, frame coordinates
   int appliedBlend_ = -1;
   int drawCalls_ = 0;
   int drawCallsLastFrame_ = 0;
@@ -417,6 +461,35 @@ GLuint GlRenderer::NewTexture(int width, int height, const void* pixels, bool li
   gl_.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
   return texture;
+}
+
+bool GlRenderer::PlaceInAtlas(int width, int height, const uint32_t* texels, GLuint* texture, int* x,
+                              int* y) {
+  const int size = AtlasSize();
+  if (width > size || height > kAtlasTallest || height > size) return false;
+  for (AtlasPage& page : pages_) {
+    if (page.penX + width > size) {
+      page.shelfY += page.shelfHeight;
+      page.penX = 0;
+      page.shelfHeight = 0;
+    }
+    if (page.shelfY + height > size) continue;
+    *texture = page.texture;
+    *x = page.penX;
+    *y = page.shelfY;
+    page.penX += width;
+    page.shelfHeight = std::max(page.shelfHeight, height);
+    gl_.BindTexture(GL_TEXTURE_2D, page.texture);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, *x, *y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                      texels);
+    return true;
+  }
+  if (static_cast<int>(pages_.size()) >= kAtlasPages) return false;
+  AtlasPage page;
+  page.texture = NewTexture(size, size, nullptr, false);
+  pages_.push_back(page);
+  return PlaceInAtlas(width, height, texels, texture, x, y);
 }
 
 GLuint GlRenderer::LinkProgram(bool mask, std::string* reason) {
@@ -492,8 +565,14 @@ bool GlRenderer::CreateResources(std::string* reason) {
   gl_.GetIntegerv(GL_BLUE_BITS, &blue);
   gl_.GetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
   windowMatches_ = red == 8 && green == 8 && blue == 8 && sampleBuffers == 0;
-  const uint32_t white = 0xFFFFFFFFu;
-  whiteTexture_ = NewTexture(1, 1, &white, false);
+  // The first page starts with the white block.
+  pages_.clear();
+  const std::vector<uint32_t> white(kWhiteBlock * kWhiteBlock, 0xFFFFFFFFu);
+  int wx = 0, wy = 0;
+  if (!PlaceInAtlas(kWhiteBlock, kWhiteBlock, white.data(), &whiteTexture_, &wx, &wy)) {
+    *reason = "no room for the atlas";
+    return false;
+  }
 
   gl_.GenBuffers(1, &vertexBuffer_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -549,9 +628,11 @@ bool GlRenderer::CreateResources(std::string* reason) {
 void GlRenderer::ReleaseResources() {
   DeleteOrphans();
   DeleteOrphans();  // the second call deletes the ones the first only retired
-  for (auto& entry : fontTextures_) gl_.DeleteTextures(1, &entry.second.texture);
+  for (auto& entry : fontTextures_)
+    if (!entry.second.inAtlas) gl_.DeleteTextures(1, &entry.second.texture);
   fontTextures_.clear();
-  if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
+  for (AtlasPage& page : pages_) gl_.DeleteTextures(1, &page.texture);
+  pages_.clear();
   for (int i = 0; i < 2; ++i) {
     if (framebuffers_[i]) gl_.DeleteFramebuffers(1, &framebuffers_[i]);
     if (targets_[i]) gl_.DeleteTextures(1, &targets_[i]);
@@ -689,6 +770,25 @@ bool GlRenderer::ClipOf(const DrawState& state, BatchKey* key) const {
   return true;
 }
 
+bool GlRenderer::QuadClipOf(const DrawState& state, BatchKey* key, bool exact) {
+  BatchKey clipped;
+  if (!ClipOf(state, &clipped)) return false;
+  if (!exact) {
+    *key = clipped;
+    cutX0_ = cutY0_ = -std::numeric_limits<float>::infinity();
+    cutX1_ = cutY1_ = std::numeric_limits<float>::infinity();
+    return true;
+  }
+  cutX0_ = static_cast<float>(clipped.clipX);
+  cutX1_ = static_cast<float>(clipped.clipX + clipped.clipW);
+  cutY1_ = static_cast<float>(height_ - clipped.clipY);
+  cutY0_ = cutY1_ - static_cast<float>(clipped.clipH);
+  key->clipX = key->clipY = 0;
+  key->clipW = width_;
+  key->clipH = height_;
+  return true;
+}
+
 void GlRenderer::Begin(const BatchKey& key) {
   if (key != key_ && !vertices_.empty()) Flush();
   key_ = key;
@@ -700,6 +800,37 @@ void GlRenderer::Begin(const BatchKey& key) {
 
 void GlRenderer::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                          float v1, const uint8_t c[4]) {
+  if (std::min(x0, x1) < cutX0_ || std::max(x0, x1) > cutX1_ || std::min(y0, y1) < cutY0_ ||
+      std::max(y0, y1) > cutY1_) {
+    // Cut to the clip rectangle (whole pixels), the texture coordinates in
+    // proportion: the pixels whose centres stay inside are the ones a scissor
+    // test would keep, with the same texels.
+    if (x1 < x0) {
+      std::swap(x0, x1);
+      std::swap(u0, u1);
+    }
+    if (y1 < y0) {
+      std::swap(y0, y1);
+      std::swap(v0, v1);
+    }
+    if (x1 <= cutX0_ || x0 >= cutX1_ || y1 <= cutY0_ || y0 >= cutY1_) return;
+    if (x0 < cutX0_) {
+      u0 += (u1 - u0) * (cutX0_ - x0) / (x1 - x0);
+      x0 = cutX0_;
+    }
+    if (x1 > cutX1_) {
+      u1 -= (u1 - u0) * (x1 - cutX1_) / (x1 - x0);
+      x1 = cutX1_;
+    }
+    if (y0 < cutY0_) {
+      v0 += (v1 - v0) * (cutY0_ - y0) / (y1 - y0);
+      y0 = cutY0_;
+    }
+    if (y1 > cutY1_) {
+      v1 -= (v1 - v0) * (y1 - cutY1_) / (y1 - y0);
+      y1 = cutY1_;
+    }
+  }
   if (vertices_.size() >= static_cast<size_t>(kMaxQuadsPerBatch) * 4) Flush();
   vertices_.push_back({x0, y0, u0, v0, c[0], c[1], c[2], c[3]});
   vertices_.push_back({x1, y0, u1, v0, c[0], c[1], c[2], c[3]});
@@ -790,8 +921,14 @@ bool GlRenderer::Upload(const Image& image, GlImageCopy* copy) {
   const int cellW = w + 2, cellH = h + 2;
   if (cellW > maxTextureSize_ || cellH > maxTextureSize_) return false;
   const int perColumn = std::min(frames, maxTextureSize_ / cellH);
-  const int columns = (frames + perColumn - 1) / perColumn;
+  int columns = (frames + perColumn - 1) / perColumn;
   if (static_cast<long long>(columns) * cellW > maxTextureSize_) return false;
+  const bool forAtlas = frames > 1 || static_cast<long long>(w) * h <= kAtlasPicture;
+  if (forAtlas && cellW <= AtlasSize()) {
+    // In rows as wide as a page, when the strip is then low enough for one.
+    const int across = std::min(frames, AtlasSize() / cellW);
+    if (static_cast<long long>((frames + across - 1) / across) * cellH <= kAtlasTallest) columns = across;
+  }
   const int rows = (frames + columns - 1) / columns;
   const int texW = columns * cellW, texH = rows * cellH;
   std::vector<uint32_t> texels(static_cast<size_t>(texW) * texH, 0);
@@ -807,11 +944,16 @@ bool GlRenderer::Upload(const Image& image, GlImageCopy* copy) {
       dst[cellW - 1] = srcRow[w - 1];
     }
   }
+  copy->columns = columns;
+  if (forAtlas && PlaceInAtlas(texW, texH, texels.data(), &copy->texture, &copy->originX, &copy->originY)) {
+    copy->inAtlas = true;
+    copy->textureWidth = copy->textureHeight = AtlasSize();
+    return true;
+  }
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   copy->texture = NewTexture(texW, texH, texels.data(), image.filtered);
   copy->textureWidth = texW;
   copy->textureHeight = texH;
-  copy->columns = columns;
   return true;
 }
 
@@ -824,8 +966,8 @@ GlImageCopy* GlRenderer::TextureFor(Image& image) {
       copy->pixels == image.pixels.data() && copy->pixelCount == image.pixels.size())
     return copy->failed ? nullptr : copy;
   // A texture of ours that is still bound to pending quads must be drawn
-  // before it goes away.
-  Flush();
+  // before it goes away (a place in a page stays as it is).
+  if (copy && !copy->inAtlas) Flush();
   MakeCurrent();
   auto fresh = std::make_unique<GlImageCopy>();
   fresh->owner = this;
@@ -844,7 +986,7 @@ FontTexture* GlRenderer::FontTextureFor(const Font& font) {
     if (it->second.signature == signature) return &it->second;
     Flush();
     // The last presented frame may still be drawn again with it.
-    life_->orphans.push_back(it->second.texture);
+    if (!it->second.inAtlas) life_->orphans.push_back(it->second.texture);
     fontTextures_.erase(it);
   }
   MakeCurrent();
@@ -882,6 +1024,16 @@ FontTexture* GlRenderer::FontTextureFor(const Font& font) {
             static_cast<uint32_t>(g.coverage[static_cast<size_t>(y) * g.width + x]) << 24 |
             0x00FFFFFFu;
   }
+  int ox = 0, oy = 0;
+  if (PlaceInAtlas(texW, texH, texels.data(), &ft.texture, &ox, &oy)) {
+    ft.inAtlas = true;
+    for (int c = 0; c < 256; ++c) {
+      ft.x[c] += ox;
+      ft.y[c] += oy;
+    }
+    ft.textureWidth = ft.textureHeight = AtlasSize();
+    return &(fontTextures_[&font] = ft);
+  }
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   ft.texture = NewTexture(texW, texH, texels.data(), font.smooth);
   ft.textureWidth = texW;
@@ -893,18 +1045,25 @@ void GlRenderer::DrawImage(Image& image, float x, float y, int frame, const Draw
   if (!context_ || frame < 0 || frame >= image.frames || image.width <= 0 || image.height <= 0)
     return;
   BatchKey key;
-  if (!ClipOf(state, &key)) return;
+  const float left = x - image.handleX * state.scaleX, top = y - image.handleY * state.scaleY;
+  const bool exact = std::fabs(state.scaleX) == 1.0f && state.scaleY == 1.0f &&
+                     left == std::floor(left) && top == std::floor(top);
+  if (!QuadClipOf(state, &key, exact)) return;
   GlImageCopy* copy = TextureFor(image);
   if (!copy) return;
   key.texture = copy->texture;
-  key.linear = image.filtered;
+  // Unscaled on whole pixels every pixel takes one texel whatever the filter:
+  // keep the run's.
+  key.linear = exact && key.texture == key_.texture ? key_.linear : image.filtered;
   key.blend = state.blend;
   const float x0 = x - image.handleX * state.scaleX;
   const float y0 = y - image.handleY * state.scaleY;
   const float x1 = x0 + image.width * state.scaleX;
   const float y1 = y0 + image.height * state.scaleY;
-  const float cellX = static_cast<float>((frame % copy->columns) * (image.width + 2) + 1);
-  const float cellY = static_cast<float>((frame / copy->columns) * (image.height + 2) + 1);
+  const float cellX =
+      static_cast<float>(copy->originX + (frame % copy->columns) * (image.width + 2) + 1);
+  const float cellY =
+      static_cast<float>(copy->originY + (frame / copy->columns) * (image.height + 2) + 1);
   const float tw = static_cast<float>(copy->textureWidth);
   const float th = static_cast<float>(copy->textureHeight);
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
@@ -919,14 +1078,18 @@ void GlRenderer::DrawImage(Image& image, float x, float y, int frame, const Draw
 void GlRenderer::DrawRect(float x, float y, float w, float h, const DrawState& state) {
   if (!context_) return;
   BatchKey key;
-  if (!ClipOf(state, &key)) return;
+  // A plain colour is the same however it is cut.
+  if (!QuadClipOf(state, &key, true)) return;
   key.texture = whiteTexture_;
+  // The white block is the same under either filter: keep the run's.
+  key.linear = key_.texture == whiteTexture_ && key_.linear;
   key.blend = state.blend;
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                              static_cast<uint8_t>(Clamp255(state.g)),
                              static_cast<uint8_t>(Clamp255(state.b)), state.alpha};
   Begin(key);
-  AddQuad(x, y, x + w * state.scaleX, y + h * state.scaleY, 0.5f, 0.5f, 0.5f, 0.5f, colour);
+  const float mid = WhiteMiddle();
+  AddQuad(x, y, x + w * state.scaleX, y + h * state.scaleY, mid, mid, mid, mid, colour);
   EndCall();
 }
 
@@ -935,6 +1098,8 @@ void GlRenderer::DrawOval(float x, float y, float w, float h, const DrawState& s
   BatchKey key;
   if (!ClipOf(state, &key)) return;
   key.texture = whiteTexture_;
+  // The white block is the same under either filter: keep the run's.
+  key.linear = key_.texture == whiteTexture_ && key_.linear;
   key.blend = state.blend;
   const uint8_t c[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                         static_cast<uint8_t>(Clamp255(state.g)),
@@ -943,6 +1108,7 @@ void GlRenderer::DrawOval(float x, float y, float w, float h, const DrawState& s
   const float cx = x + rx, cy = y + ry;
   // About two pixels of outline per segment; an even count, as every quad
   // below carries two triangles of the fan.
+  const float mid = WhiteMiddle();
   const float radius = std::max(std::fabs(rx), std::fabs(ry));
   int segments = static_cast<int>(std::ceil(3.14159265f * radius));
   segments = std::clamp(segments, 16, 1024);
@@ -960,10 +1126,10 @@ void GlRenderer::DrawOval(float x, float y, float w, float h, const DrawState& s
     point(i + 1, &bx, &by);
     point(i + 2, &ex, &ey);
     // Quad (centre, a, b, e) is drawn as triangles (centre, a, b), (b, e, centre).
-    vertices_.push_back({cx, cy, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({ax, ay, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({bx, by, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({ex, ey, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
+    vertices_.push_back({cx, cy, mid, mid, c[0], c[1], c[2], c[3]});
+    vertices_.push_back({ax, ay, mid, mid, c[0], c[1], c[2], c[3]});
+    vertices_.push_back({bx, by, mid, mid, c[0], c[1], c[2], c[3]});
+    vertices_.push_back({ex, ey, mid, mid, c[0], c[1], c[2], c[3]});
   }
   EndCall();
 }
@@ -972,10 +1138,13 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, const Font&
                           const DrawState& state) {
   if (!context_ || text.empty()) return;
   BatchKey key;
-  if (!ClipOf(state, &key)) return;
+  const bool exact = state.scaleX == 1.0f && state.scaleY == 1.0f && x == std::floor(x) &&
+                     y == std::floor(y);
+  if (!QuadClipOf(state, &key, exact)) return;
   const int* atlasX;
   const int* atlasY;
   float tw, th, inset;
+  float originX = 0, originY = 0;
   Image* atlas = font.atlas.get();
   if (atlas && atlas->width > 0 && atlas->height > 0) {
     // The font's shared atlas, uploaded like any image (frame 0).
@@ -986,6 +1155,8 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, const Font&
     atlasY = font.atlasY;
     tw = static_cast<float>(copy->textureWidth);
     th = static_cast<float>(copy->textureHeight);
+    originX = static_cast<float>(copy->originX);
+    originY = static_cast<float>(copy->originY);
     inset = 1.0f;  // the border cell
   } else {
     FontTexture* ft = FontTextureFor(font);
@@ -997,7 +1168,8 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, const Font&
     th = static_cast<float>(ft->textureHeight);
     inset = 0.0f;
   }
-  key.linear = font.smooth && (state.scaleX != 1.0f || state.scaleY != 1.0f);
+  key.linear = exact && key.texture == key_.texture ? key_.linear
+                                                    : font.smooth && (state.scaleX != 1.0f || state.scaleY != 1.0f);
   key.blend = state.blend;
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                              static_cast<uint8_t>(Clamp255(state.g)),
@@ -1010,7 +1182,7 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, const Font&
     if (g.width > 0 && g.height > 0) {
       const float gx = pen + g.offsetX * state.scaleX;
       const float gy = y + g.offsetY * state.scaleY;
-      const float u0 = (atlasX[code] + inset) / tw, v0 = (atlasY[code] + inset) / th;
+      const float u0 = (originX + atlasX[code] + inset) / tw, v0 = (originY + atlasY[code] + inset) / th;
       AddQuad(gx, gy, gx + g.width * state.scaleX, gy + g.height * state.scaleY, u0, v0,
               u0 + g.width / tw, v0 + g.height / th, colour);
     }

@@ -523,6 +523,59 @@ INSTANTIATE_TEST_SUITE_P(FromGlyphsAndFromAtlas, GlRendererTextTest, ::testing::
                            return info.param ? "Atlas" : "GlyphBitmaps";
                          });
 
+// Drawing through a viewport cuts the quads rather than the run: every pixel
+// inside it must be the one the whole drawing gives, filtered or not, scaled,
+// mirrored and at fractional places, and nothing may show outside it.
+TEST_F(GlRendererTest, AViewportCutKeepsEveryPixelOfTheWholeDrawing) {
+  Image pattern;
+  pattern.width = 16;
+  pattern.height = 12;
+  pattern.frames = 1;
+  pattern.handleX = 5;
+  pattern.handleY = 3;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x)
+      pattern.pixels.push_back(Argb(255, {x * 16, y * 20, (x * 7 + y * 13) % 256}));
+  auto font = TinyFont(false);
+  for (bool filtered : {false, true}) {
+    pattern.filtered = filtered;
+    auto draw = [&](const DrawState& base) {
+      DrawState s = base;
+      s.scaleX = -2.75f;
+      s.scaleY = 3.5f;
+      renderer_->DrawImage(pattern, 120.25f, 90.5f, 0, s);
+      s.scaleX = 1.0f;
+      s.scaleY = 1.0f;
+      renderer_->DrawImage(pattern, 200, 100, 0, s);
+      renderer_->DrawRect(60.5f, 70.25f, 300, 7.5f, s);
+      renderer_->DrawText("ABBA", 80, 95, *font, s);
+    };
+    Background(kBlack);
+    draw(StateWith(kBlendAlpha));
+    Show();
+    const std::vector<uint32_t> whole = frame_;
+    DrawState cut = StateWith(kBlendAlpha);
+    cut.viewX = 97;
+    cut.viewY = 83;
+    cut.viewW = 111;
+    cut.viewH = 29;
+    Background(kBlack);
+    draw(cut);
+    Show();
+    int differ = 0, inside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool in = x >= 97 && x < 208 && y >= 83 && y < 112;
+        const uint32_t want = in ? whole[static_cast<size_t>(y) * kWidth + x] : frame_[0];
+        if (in && want != frame_[0]) ++inside;
+        if (frame_[static_cast<size_t>(y) * kWidth + x] != want) ++differ;
+      }
+    }
+    EXPECT_GT(inside, 500) << "the viewport shows too little of the drawing to tell";
+    EXPECT_EQ(differ, 0) << (filtered ? "filtered" : "unfiltered");
+  }
+}
+
 TEST_F(GlRendererTest, ImagesSurviveReopeningAndOtherRenderers) {
   Image image = Quarters();
   auto drawAndCheck = [&](FrameRenderer& r) {
@@ -580,9 +633,12 @@ TEST_F(GlRendererTest, ChangedPixelsAreUploadedAgain) {
   EXPECT_TRUE(PixelIs(1, 1, kBlue));
 }
 
-TEST_F(GlRendererTest, DrawCallsAreBatchedPerTextureBlendAndViewport) {
+TEST_F(GlRendererTest, DrawCallsAreBatchedPerAtlasPageBlendAndViewport) {
   Image a = SolidFrames(4, 4, {Argb(255, kRed)});
   Image b = SolidFrames(4, 4, {Argb(255, kGreen)});
+  Image wide = SolidFrames(600, 600, {Argb(255, kBlue)});
+  Image sharpA = SolidFrames(3, 3, {Argb(255, kRed)}), sharpB = SolidFrames(5, 5, {Argb(255, kBlue)});
+  sharpA.filtered = sharpB.filtered = false;
   auto font = TinyFont(false);
   struct Case {
     const char* what;
@@ -603,24 +659,56 @@ TEST_F(GlRendererTest, DrawCallsAreBatchedPerTextureBlendAndViewport) {
          }
        },
        1},
-      {"alternating images",
+      {"alternating small images share their atlas page",
        [&] {
          for (int i = 0; i < 100; ++i)
            renderer_->DrawImage(i % 2 ? a : b, i * 5.0f, 10, 0, StateWith(kBlendAlpha));
        },
+       1},
+      {"a large picture has a texture of its own",
+       [&] {
+         for (int i = 0; i < 100; ++i)
+           renderer_->DrawImage(i % 2 ? a : wide, i * 5.0f, 10, 0, StateWith(kBlendAlpha));
+       },
        100},
+      {"sprites, rectangles and ovals in one run",
+       [&] {
+         for (int i = 0; i < 20; ++i) {
+           renderer_->DrawImage(i % 2 ? a : b, i * 5.0f, 10, 0, StateWith(kBlendAlpha));
+           renderer_->DrawRect(i * 10.0f, 100, 5, 5, StateWith(kBlendAlpha));
+           renderer_->DrawOval(i * 10.0f, 200, 9, 9, StateWith(kBlendAlpha));
+         }
+       },
+       1},
+      {"unfiltered sprites and unscaled text in one run",
+       [&] {
+         for (int i = 0; i < 20; ++i) {
+           renderer_->DrawImage(i % 2 ? sharpA : sharpB, i * 5.0f, 10, 0, StateWith(kBlendAlpha));
+           renderer_->DrawText("AB", 10, i * 10.0f, *font, StateWith(kBlendAlpha));
+         }
+       },
+       1},
       {"alternating blend modes",
        [&] {
          for (int i = 0; i < 100; ++i)
            renderer_->DrawImage(a, i * 5.0f, 10, 0, StateWith(i % 2 ? kBlendAlpha : kBlendLight));
        },
        100},
-      {"viewport changed every tenth draw",
+      {"quads are cut to a changed viewport in the same run",
        [&] {
          for (int i = 0; i < 100; ++i) {
            DrawState s = StateWith(kBlendAlpha);
            s.viewW = 700 + i / 10;
            renderer_->DrawImage(a, i * 5.0f, 10, 0, s);
+         }
+       },
+       1},
+      {"ovals keep the viewport in the run's clip",
+       [&] {
+         for (int i = 0; i < 100; ++i) {
+           DrawState s = StateWith(kBlendAlpha);
+           s.viewW = 700 + i / 10;
+           renderer_->DrawOval(i * 5.0f, 10, 9, 9, s);
          }
        },
        10},
