@@ -154,12 +154,20 @@ bool SoftwareRenderer::Open(SDL_Window* window, int logicalWidth, int logicalHei
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) return fail("SDL_CreateRenderer (software)");
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              logicalWidth, logicalHeight);
-  if (!target_) return fail("SDL_CreateTexture (frame target)");
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-  if (SDL_SetRenderTarget(renderer_, target_) != 0) return fail("SDL_SetRenderTarget");
+  for (SDL_Texture*& target : targets_) {
+    target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               logicalWidth, logicalHeight);
+    if (!target) return fail("SDL_CreateTexture (frame target)");
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) return fail("SDL_SetRenderTarget");
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  current_ = 0;
+  shown_ = -1;
+  frameStarted_ = false;
+  if (SDL_SetRenderTarget(renderer_, targets_[current_]) != 0) return fail("SDL_SetRenderTarget");
 
   window_ = window;
   width_ = logicalWidth;
@@ -168,11 +176,21 @@ bool SoftwareRenderer::Open(SDL_Window* window, int logicalWidth, int logicalHei
   usable_ = true;
   drawCalls_ = 0;
   drawCallsLastFrame_ = 0;
-  haveLastFrame_ = false;
-  lastFrame_.clear();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   return true;
+}
+
+void SoftwareRenderer::StartDrawing(bool clearing) {
+  if (frameStarted_) return;
+  frameStarted_ = true;
+  if (shown_ != current_) return;
+  const int next = 1 - current_;
+  SDL_SetRenderTarget(renderer_, targets_[next]);
+  if (!clearing) {
+    // The frame builds on the shown one, which stays as it is for reading.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, targets_[current_], nullptr, nullptr);
+  }
+  current_ = next;
 }
 
 void SoftwareRenderer::ReleaseTextures() {
@@ -186,8 +204,12 @@ void SoftwareRenderer::ReleaseTextures() {
 
 void SoftwareRenderer::Close() {
   ReleaseTextures();
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = nullptr;
+  for (SDL_Texture*& target : targets_) {
+    if (target) SDL_DestroyTexture(target);
+    target = nullptr;
+  }
+  shown_ = -1;
+  frameStarted_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   window_ = nullptr;
@@ -243,6 +265,8 @@ SDL_Texture* SoftwareRenderer::MaskTextureOf(SoftTextureCopy& copy, const Image&
 }
 
 bool SoftwareRenderer::ApplyViewport(const DrawState& state) {
+  // Every drawing sets its clip here first: the frame in progress starts now.
+  StartDrawing(false);
   const int x0 = std::max(state.viewX, 0);
   const int y0 = std::max(state.viewY, 0);
   const int x1 = std::min(state.viewX + std::max(state.viewW, 0), width_);
@@ -260,6 +284,7 @@ bool SoftwareRenderer::ApplyViewport(const DrawState& state) {
 
 void SoftwareRenderer::Clear() {
   if (!renderer_) return;
+  StartDrawing(true);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   ++drawCalls_;
@@ -433,16 +458,10 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   // No vertical-blank wait: SDL would only imitate it with a delay here, and
   // the game keeps its own frame timing.
   (void)waitForVerticalBlank;
-  // Keep the finished frame for ReadLastFrame; the window shows it opaque.
-  lastFrame_.assign(static_cast<size_t>(width_) * height_, 0);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_.data(),
-                           width_ * 4) == 0) {
-    for (uint32_t& p : lastFrame_) p |= 0xFF000000u;
-    haveLastFrame_ = true;
-  } else {
-    haveLastFrame_ = false;
-  }
-
+  // The finished frame stays in its target until the next one is done, and
+  // is read back only when asked for.
+  shown_ = current_;
+  frameStarted_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -455,17 +474,25 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
     const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
     const SDL_Rect dest{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_RenderCopy(renderer_, target_, nullptr, &dest);
+    SDL_RenderCopy(renderer_, targets_[current_], nullptr, &dest);
   }
   SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetRenderTarget(renderer_, targets_[current_]);
 
   drawCallsLastFrame_ = drawCalls_;
   drawCalls_ = 0;
 }
 
 bool SoftwareRenderer::ReadLastFrame(std::vector<uint32_t>* pixels) {
-  if (!haveLastFrame_ || !pixels) return false;
-  *pixels = lastFrame_;
+  if (!renderer_ || shown_ < 0 || !pixels) return false;
+  std::vector<uint32_t> frame(static_cast<size_t>(width_) * height_);
+  SDL_SetRenderTarget(renderer_, targets_[shown_]);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(),
+                                         width_ * 4) == 0;
+  SDL_SetRenderTarget(renderer_, targets_[current_]);
+  if (!read) return false;
+  // The window shows it opaque.
+  for (uint32_t& p : frame) p |= 0xFF000000u;
+  pixels->swap(frame);
   return true;
 }

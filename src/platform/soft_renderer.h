@@ -69,15 +69,22 @@ class SoftwareRenderer : public FrameRenderer {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
+  // Two frame targets: the one drawn into (current_) and, once a frame is
+  // presented, the one holding it (shown_, -1 before the first), read back
+  // only when asked for.  A frame starts in the other target when the shown
+  // one is current: empty when it starts with a clear, else a copy of it.
+  SDL_Texture* targets_[2] = {nullptr, nullptr};
+  int current_ = 0;
+  int shown_ = -1;
+  bool frameStarted_ = false;
+  // Before the first change to the frame in progress.
+  void StartDrawing(bool clearing);
   int width_ = 0;
   int height_ = 0;
   uint64_t generation_ = 0;
   bool usable_ = false;
   int drawCalls_ = 0;
   int drawCallsLastFrame_ = 0;
-  std::vector<uint32_t> lastFrame_;
-  bool haveLastFrame_ = false;
   // Every texture copy made since the last Open, so Close can destroy them
   // while the SDL renderer still exists.
   std::unordered_set<SoftTextureCopy*> copies_;

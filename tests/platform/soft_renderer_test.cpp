@@ -152,6 +152,37 @@ TEST_F(SoftRendererTest, HasNoFrameBeforeTheFirstPresentAndClearsToBlack) {
   for (uint32_t p : frame_) ASSERT_EQ(p, 0xFF000000u);
 }
 
+// The shown frame is read back only when asked for: it must stay what was
+// presented while the next one is drawn, whether that starts with a clear or
+// builds on it, and a frame shown again is the same.
+TEST_F(SoftRendererTest, TheShownFrameStaysReadableWhileTheNextIsDrawn) {
+  auto pixelAt = [](const std::vector<uint32_t>& f, int x, int y) { return f[static_cast<size_t>(y) * kWidth + x]; };
+  std::vector<uint32_t> shown;
+  renderer_->Clear();
+  renderer_->DrawRect(0, 0, 10, 10, StateWith(kBlendSolid, 255, 0, 0));
+  renderer_->Present(false);
+  // Built on the shown frame: a green square beside the red one.
+  renderer_->DrawRect(20, 0, 10, 10, StateWith(kBlendSolid, 0, 255, 0));
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 5, 5), 0xFFFF0000u);
+  EXPECT_EQ(pixelAt(shown, 25, 5), 0xFF000000u) << "the frame in progress leaked into the shown one";
+  renderer_->Present(false);
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 5, 5), 0xFFFF0000u) << "a frame drawn over the last lost it";
+  EXPECT_EQ(pixelAt(shown, 25, 5), 0xFF00FF00u);
+  // Started with a clear: only the blue square; the shown frame keeps both.
+  renderer_->Clear();
+  renderer_->DrawRect(40, 0, 10, 10, StateWith(kBlendSolid, 0, 0, 255));
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 25, 5), 0xFF00FF00u);
+  EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF000000u);
+  renderer_->Present(false);
+  renderer_->Present(false);  // nothing drawn: the same frame again
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 5, 5), 0xFF000000u);
+  EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF0000FFu);
+}
+
 TEST_F(SoftRendererTest, CountsTheDrawCallsOfEachFrame) {
   Image image = SolidImage(2, 2, 0xFFFFFFFFu);
   renderer_->Clear();
