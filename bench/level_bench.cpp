@@ -32,16 +32,11 @@
 #include "data/audio_list.h"
 #include "data/file_loader.h"
 #include "data/image_list.h"
-#include "level/bandit_character.h"
 #include "level/character_list.h"
-#include "level/dog_character.h"
-#include "level/eagle_character.h"
 #include "level/flock_level.h"
 #include "level/map.h"
 #include "level/particle.h"
 #include "level/section_clock.h"
-#include "level/sheep_character.h"
-#include "level/wolf_character.h"
 #include "persist/profile.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -103,12 +98,7 @@ uint64_t Fingerprint(const Map& map) {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
   for (Character* c : map.characters) {
-    int state = -1;
-    if (auto* s = dynamic_cast<SheepCharacter*>(c)) state = s->state;
-    if (auto* w = dynamic_cast<WolfCharacter*>(c)) state = w->state;
-    if (auto* e = dynamic_cast<EagleCharacter*>(c)) state = e->state;
-    if (auto* b = dynamic_cast<BanditCharacter*>(c)) state = b->state;
-    if (auto* d = dynamic_cast<DogCharacter*>(c)) state = d->state;
+    const int state = BehaviourStateOf(*c);
     const int ints[] = {c->kindId, c->group, c->direction, c->hitPoints, c->inGoalArea, state};
     const float floats[] = {c->x, c->y, c->speed, c->acceleration};
     mix(ints, sizeof ints);

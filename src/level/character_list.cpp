@@ -105,7 +105,8 @@ void CharacterList::Near(const Area& area, std::vector<Character*>* out) const {
     for (Character* c : *this) out->push_back(c);
     return;
   }
-  std::vector<uint32_t> slots;
+  std::vector<uint32_t>& slots = nearSlots_;
+  slots.clear();
   const int x0 = std::min(area.x, area.x + area.width), x1 = std::max(area.x, area.x + area.width);
   const int y0 = std::min(area.y, area.y + area.height), y1 = std::max(area.y, area.y + area.height);
   grid_.Query(x0, y0, x1, y1, &slots);

@@ -105,6 +105,7 @@ class CharacterList {
   bool indexed_ = false;
   CharacterGrid grid_;
   std::vector<uint32_t> actors_;
+  mutable std::vector<uint32_t> nearSlots_;  // Near's answer in slots, kept to spare an allocation
   int passes_ = 0;
   bool marked_ = false;
 };

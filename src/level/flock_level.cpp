@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+#include "level/bandit_character.h"
+#include "level/dog_character.h"
+#include "level/eagle_character.h"
+#include "level/sheep_character.h"
+#include "level/wolf_character.h"
+
+int BehaviourStateOf(const Character& c) {
+  if (auto* s = dynamic_cast<const SheepCharacter*>(&c)) return s->state;
+  if (auto* w = dynamic_cast<const WolfCharacter*>(&c)) return w->state;
+  if (auto* e = dynamic_cast<const EagleCharacter*>(&c)) return e->state;
+  if (auto* b = dynamic_cast<const BanditCharacter*>(&c)) return b->state;
+  if (auto* d = dynamic_cast<const DogCharacter*>(&c)) return d->state;
+  return -1;
+}
+
 std::string FlockLevelText(int sheep, bool opponents) {
   const std::string n = std::to_string(sheep);
   std::string level = "<level name=\"" + (opponents ? "Hunted " + n : "Flock of " + n) +

@@ -9,3 +9,8 @@
 // together the more there are); with `opponents` also two wolves, the eagle
 // and a bandit.  Named "Flock of N" or "Hunted N".
 std::string FlockLevelText(int sheep, bool opponents);
+
+class Character;
+// The behaviour state of a sheep, dog, wolf, eagle or bandit (-1 for other
+// kinds), for comparing two runs of a level.
+int BehaviourStateOf(const Character& c);

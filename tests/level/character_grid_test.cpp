@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "core/geometry.h"
-#include "level/bandit_character.h"
 #include "level/character_list.h"
-#include "level/eagle_character.h"
 #include "level/flock_level.h"
-#include "level/wolf_character.h"
 #include "level_fixture.h"
 
 namespace {
@@ -212,12 +209,7 @@ std::string Fingerprint(const Map& map) {
   std::ostringstream out;
   char line[256];
   for (Character* c : map.characters) {
-    int state = -1;
-    if (auto* s = dynamic_cast<SheepCharacter*>(c)) state = s->state;
-    if (auto* w = dynamic_cast<WolfCharacter*>(c)) state = w->state;
-    if (auto* e = dynamic_cast<EagleCharacter*>(c)) state = e->state;
-    if (auto* b = dynamic_cast<BanditCharacter*>(c)) state = b->state;
-    if (auto* d = dynamic_cast<DogCharacter*>(c)) state = d->state;
+    const int state = BehaviourStateOf(*c);
     std::snprintf(line, sizeof line, "%d g%d (%a, %a) d%d s%a a%a hp%d st%d goal%d\n", c->kindId, c->group,
                   static_cast<double>(c->x), static_cast<double>(c->y), c->direction,
                   static_cast<double>(c->speed), static_cast<double>(c->acceleration), c->hitPoints, state,
