@@ -248,6 +248,13 @@ constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasTallest = 1024;
 constexpr long long kAtlasPicture = 512 * 512;
 constexpr int kAtlasPages = 4;
+// Runs of quads wait to be drawn until this many are pending (or the frame
+// is presented, cleared or read): a quad may join an earlier run with its key
+// when none of the runs after it overlaps it, so that interleaved drawings in
+// two states (a text's dark shadow and light face, over and over) take two
+// draw calls, not two per text.  Quads that do not overlap do not touch the
+// same pixel, so the picture is the same as drawn in order.
+constexpr size_t kPendingRuns = 8;
 // The white block for rectangles and ovals, at the first page's corner.
 constexpr int kWhiteBlock = 4;
 
@@ -255,6 +262,41 @@ constexpr int kWhiteBlock = 4;
 struct AtlasPage {
   GLuint texture = 0;
   int penX = 0, shelfY = 0, shelfHeight = 0;
+};
+
+struct Box {
+  float x0, y0, x1, y1;  // frame coordinates, x0 <= x1, y0 <= y1
+  // Touching edges share no pixel: a pixel is drawn by the quad holding its centre.
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A run of quads in one state waiting to be drawn, the box that holds them
+// all and, while they are few, each drawing's box.
+struct PendingRun {
+  static constexpr size_t kBoxesKept = 64;
+  BatchKey key;
+  std::vector<Vertex> vertices;
+  Box bounds{0, 0, 0, 0};
+  std::vector<Box> boxes;
+  bool boxesKept = true;
+  bool Meets(const Box& box) const {
+    if (!bounds.Meets(box)) return false;
+    if (!boxesKept) return true;
+    for (const Box& b : boxes)
+      if (b.Meets(box)) return true;
+    return false;
+  }
+  void Add(const Box& box) {
+    bounds = {std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
+              std::max(bounds.y1, box.y1)};
+    if (!boxesKept) return;
+    if (boxes.size() == kBoxesKept) {
+      boxesKept = false;
+      boxes.clear();
+      return;
+    }
+    boxes.push_back(box);
+  }
 };
 
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
@@ -321,13 +363,20 @@ class GlRenderer : public FrameRenderer {
   // would have shown.  Other quads keep the clip as the run's scissor.  False
   // when the clip is empty.
   bool QuadClipOf(const DrawState& state, BatchKey* key, bool exact);
-  // Starts (or continues) a run of quads with this key.
-  void Begin(const BatchKey& key);
+  // Starts a drawing whose quads have this key and lie within the rectangle
+  // (x0, y0)-(x1, y1), frame coordinates: it joins the latest pending run with
+  // its key that no later run overlaps, or starts a new one.
+  void Begin(const BatchKey& key, float x0, float y0, float x1, float y1);
   void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                const uint8_t colour[4]);
+  // The vertices of the drawing's run, with room for one more quad.
+  std::vector<Vertex>& RunVertices();
+  void StartRun(const Box& box);
+  void DrawRun(PendingRun& run);
   void EndCall() {
     if (!options_.batching) Flush();
   }
+  // Draws every pending run, in order.
   void Flush();
   // Draws `count` vertices (whole quads) with the state of `key`.
   void DrawBatch(const BatchKey& key, const Vertex* vertices, size_t count);
@@ -387,8 +436,13 @@ class GlRenderer : public FrameRenderer {
   std::vector<GLuint> retiredTextures_;
   int swapInterval_ = -1;
 
-  std::vector<Vertex> vertices_;
-  BatchKey key_;
+  // runs_[0, runCount_) wait to be drawn, in order; the rest keep their
+  // storage for later runs.
+  std::vector<PendingRun> runs_;
+  size_t runCount_ = 0;
+  BatchKey key_;      // of the latest drawing
+  size_t run_ = 0;    // its run
+  Box box_{0, 0, 0, 0};  // its rectangle
   float cutX0_ = 0, cutY0_ = 0, cutX1_ = 0, cutY1_ = 0;  // AddQuad's cut, frame coordinates
   int appliedBlend_ = -1;
   int drawCalls_ = 0;
@@ -466,6 +520,7 @@ GLuint GlRenderer::NewTexture(int width, int height, const void* pixels, bool li
 bool GlRenderer::PlaceInAtlas(int width, int height, const uint32_t* texels, GLuint* texture, int* x,
                               int* y) {
   const int size = AtlasSize();
+  if (!options_.atlas && whiteTexture_ != 0) return false;  // the first page holds only the white block
   if (width > size || height > kAtlasTallest || height > size) return false;
   for (AtlasPage& page : pages_) {
     if (page.penX + width > size) {
@@ -616,8 +671,8 @@ bool GlRenderer::CreateResources(std::string* reason) {
   swapInterval_ = -1;
   drawCalls_ = 0;
   drawCallsLastFrame_ = 0;
-  vertices_.clear();
-  vertices_.reserve(4096);
+  runs_.assign(kPendingRuns, PendingRun());
+  runCount_ = 0;
   if (gl_.GetError() != GL_NO_ERROR) {
     *reason = "OpenGL reported an error while setting up";
     return false;
@@ -648,7 +703,8 @@ void GlRenderer::ReleaseResources() {
 }
 
 void GlRenderer::Close() {
-  vertices_.clear();
+  runs_.clear();
+  runCount_ = 0;
   currentLog_.Reset();
   lastLog_.Reset();
   direct_ = false;
@@ -789,13 +845,47 @@ bool GlRenderer::QuadClipOf(const DrawState& state, BatchKey* key, bool exact) {
   return true;
 }
 
-void GlRenderer::Begin(const BatchKey& key) {
-  if (key != key_ && !vertices_.empty()) Flush();
+void GlRenderer::Begin(const BatchKey& key, float x0, float y0, float x1, float y1) {
   key_ = key;
   if (!frameStarted_) {
     MakeCurrent();
     StartFrame(false);
   }
+  // Within the cut, too (quads of exact drawings are cut to it).
+  box_ = {std::max(std::min(x0, x1), cutX0_), std::max(std::min(y0, y1), cutY0_),
+          std::min(std::max(x0, x1), cutX1_), std::min(std::max(y0, y1), cutY1_)};
+  if (!options_.reorder && runCount_ > 0 && runs_[runCount_ - 1].key != key_) Flush();
+  for (size_t i = runCount_; i-- > 0;) {
+    const PendingRun& run = runs_[i];
+    if (run.key == key_) {
+      run_ = i;
+      runs_[i].Add(box_);
+      return;
+    }
+    if (run.Meets(box_)) break;
+  }
+  StartRun(box_);
+}
+
+void GlRenderer::StartRun(const Box& box) {
+  if (runCount_ == runs_.size()) {
+    DrawRun(runs_[0]);
+    std::rotate(runs_.begin(), runs_.begin() + 1, runs_.end());
+    --runCount_;
+  }
+  run_ = runCount_++;
+  PendingRun& run = runs_[run_];
+  run.key = key_;
+  run.bounds = box;
+  run.boxes.clear();
+  run.boxesKept = true;
+  run.Add(box);
+}
+
+std::vector<Vertex>& GlRenderer::RunVertices() {
+  // A full run ends; the rest of the drawing goes after everything pending.
+  if (runs_[run_].vertices.size() >= static_cast<size_t>(kMaxQuadsPerBatch) * 4) StartRun(box_);
+  return runs_[run_].vertices;
 }
 
 void GlRenderer::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -831,11 +921,11 @@ void GlRenderer::AddQuad(float x0, float y0, float x1, float y1, float u0, float
       y1 = cutY1_;
     }
   }
-  if (vertices_.size() >= static_cast<size_t>(kMaxQuadsPerBatch) * 4) Flush();
-  vertices_.push_back({x0, y0, u0, v0, c[0], c[1], c[2], c[3]});
-  vertices_.push_back({x1, y0, u1, v0, c[0], c[1], c[2], c[3]});
-  vertices_.push_back({x1, y1, u1, v1, c[0], c[1], c[2], c[3]});
-  vertices_.push_back({x0, y1, u0, v1, c[0], c[1], c[2], c[3]});
+  std::vector<Vertex>& run = RunVertices();
+  run.push_back({x0, y0, u0, v0, c[0], c[1], c[2], c[3]});
+  run.push_back({x1, y0, u1, v0, c[0], c[1], c[2], c[3]});
+  run.push_back({x1, y1, u1, v1, c[0], c[1], c[2], c[3]});
+  run.push_back({x0, y1, u0, v1, c[0], c[1], c[2], c[3]});
 }
 
 void GlRenderer::ApplyBlend(int blend) {
@@ -878,19 +968,24 @@ void GlRenderer::DrawBatch(const BatchKey& key, const Vertex* vertices, size_t c
 }
 
 void GlRenderer::Flush() {
-  if (vertices_.empty()) return;
+  for (size_t i = 0; i < runCount_; ++i) DrawRun(runs_[i]);
+  runCount_ = 0;
+}
+
+void GlRenderer::DrawRun(PendingRun& run) {
+  if (run.vertices.empty()) return;
   MakeCurrent();
   if (direct_) {
     LoggedStep step;
-    step.key = key_;
+    step.key = run.key;
     step.first = currentLog_.vertices.size();
-    step.count = vertices_.size();
+    step.count = run.vertices.size();
     currentLog_.steps.push_back(step);
-    currentLog_.vertices.insert(currentLog_.vertices.end(), vertices_.begin(), vertices_.end());
+    currentLog_.vertices.insert(currentLog_.vertices.end(), run.vertices.begin(), run.vertices.end());
   }
-  DrawBatch(key_, vertices_.data(), vertices_.size());
+  DrawBatch(run.key, run.vertices.data(), run.vertices.size());
   ++drawCalls_;
-  vertices_.clear();
+  run.vertices.clear();
 }
 
 void GlRenderer::Clear() {
@@ -1053,8 +1148,8 @@ void GlRenderer::DrawImage(Image& image, float x, float y, int frame, const Draw
   if (!copy) return;
   key.texture = copy->texture;
   // Unscaled on whole pixels every pixel takes one texel whatever the filter:
-  // keep the run's.
-  key.linear = exact && key.texture == key_.texture ? key_.linear : image.filtered;
+  // keep the run's, else take the nearest texel, which is cheaper to fill.
+  key.linear = exact ? key.texture == key_.texture && key_.linear : image.filtered;
   key.blend = state.blend;
   const float x0 = x - image.handleX * state.scaleX;
   const float y0 = y - image.handleY * state.scaleY;
@@ -1069,7 +1164,7 @@ void GlRenderer::DrawImage(Image& image, float x, float y, int frame, const Draw
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                              static_cast<uint8_t>(Clamp255(state.g)),
                              static_cast<uint8_t>(Clamp255(state.b)), state.alpha};
-  Begin(key);
+  Begin(key, x0, y0, x1, y1);
   AddQuad(x0, y0, x1, y1, cellX / tw, cellY / th, (cellX + image.width) / tw,
           (cellY + image.height) / th, colour);
   EndCall();
@@ -1087,7 +1182,7 @@ void GlRenderer::DrawRect(float x, float y, float w, float h, const DrawState& s
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                              static_cast<uint8_t>(Clamp255(state.g)),
                              static_cast<uint8_t>(Clamp255(state.b)), state.alpha};
-  Begin(key);
+  Begin(key, x, y, x + w * state.scaleX, y + h * state.scaleY);
   const float mid = WhiteMiddle();
   AddQuad(x, y, x + w * state.scaleX, y + h * state.scaleY, mid, mid, mid, mid, colour);
   EndCall();
@@ -1113,23 +1208,26 @@ void GlRenderer::DrawOval(float x, float y, float w, float h, const DrawState& s
   int segments = static_cast<int>(std::ceil(3.14159265f * radius));
   segments = std::clamp(segments, 16, 1024);
   segments += segments & 1;
-  Begin(key);
+  // Ovals are not cut: the run's scissor clips them.
+  cutX0_ = cutY0_ = -std::numeric_limits<float>::infinity();
+  cutX1_ = cutY1_ = std::numeric_limits<float>::infinity();
+  Begin(key, cx - rx, cy - ry, cx + rx, cy + ry);
   auto point = [&](int i, float* px, float* py) {
     const float a = 6.28318531f * static_cast<float>(i) / static_cast<float>(segments);
     *px = cx + rx * std::cos(a);
     *py = cy + ry * std::sin(a);
   };
   for (int i = 0; i < segments; i += 2) {
-    if (vertices_.size() >= static_cast<size_t>(kMaxQuadsPerBatch) * 4) Flush();
     float ax, ay, bx, by, ex, ey;
     point(i, &ax, &ay);
     point(i + 1, &bx, &by);
     point(i + 2, &ex, &ey);
     // Quad (centre, a, b, e) is drawn as triangles (centre, a, b), (b, e, centre).
-    vertices_.push_back({cx, cy, mid, mid, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({ax, ay, mid, mid, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({bx, by, mid, mid, c[0], c[1], c[2], c[3]});
-    vertices_.push_back({ex, ey, mid, mid, c[0], c[1], c[2], c[3]});
+    std::vector<Vertex>& run = RunVertices();
+    run.push_back({cx, cy, mid, mid, c[0], c[1], c[2], c[3]});
+    run.push_back({ax, ay, mid, mid, c[0], c[1], c[2], c[3]});
+    run.push_back({bx, by, mid, mid, c[0], c[1], c[2], c[3]});
+    run.push_back({ex, ey, mid, mid, c[0], c[1], c[2], c[3]});
   }
   EndCall();
 }
@@ -1174,8 +1272,20 @@ void GlRenderer::DrawText(const std::string& text, float x, float y, const Font&
   const uint8_t colour[4] = {static_cast<uint8_t>(Clamp255(state.r)),
                              static_cast<uint8_t>(Clamp255(state.g)),
                              static_cast<uint8_t>(Clamp255(state.b)), state.alpha};
-  Begin(key);
-  float pen = x;
+  float left = x, top = y, right = x, bottom = y, pen = x;
+  for (unsigned char code : text) {
+    const Glyph& g = font.glyphs[code];
+    if (!g.present) continue;
+    const float gx = pen + g.offsetX * state.scaleX, gy = y + g.offsetY * state.scaleY;
+    const float gx1 = gx + g.width * state.scaleX, gy1 = gy + g.height * state.scaleY;
+    left = std::min({left, gx, gx1});
+    right = std::max({right, gx, gx1});
+    top = std::min({top, gy, gy1});
+    bottom = std::max({bottom, gy, gy1});
+    pen += g.advance * state.scaleX;
+  }
+  Begin(key, left, top, right, bottom);
+  pen = x;
   for (unsigned char code : text) {
     const Glyph& g = font.glyphs[code];
     if (!g.present) continue;

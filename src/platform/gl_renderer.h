@@ -14,6 +14,12 @@ struct GlRendererOptions {
   // Off: every drawing call is drawn with its own GL draw call.  Only the
   // drawing benchmark turns it off, to compare with batching.
   bool batching = true;
+  // Off: every picture and font has a texture of its own, as before pictures
+  // shared atlas pages.  Only the benchmarks turn it off, to compare.
+  bool atlas = true;
+  // Off: a run of quads is drawn as soon as a drawing in another state comes,
+  // as before runs waited to be joined.  Only the benchmarks turn it off.
+  bool reorder = true;
 };
 
 std::unique_ptr<FrameRenderer> CreateOpenGLRenderer();

@@ -133,7 +133,11 @@ std::unique_ptr<FrameRenderer> CreateSoftwareRenderer() {
   return std::make_unique<SoftwareRenderer>();
 }
 
-SoftwareRenderer::SoftwareRenderer() = default;
+std::unique_ptr<FrameRenderer> CreateSdlRenderer(const std::string& sdlDriver) {
+  return std::make_unique<SoftwareRenderer>(sdlDriver);
+}
+
+SoftwareRenderer::SoftwareRenderer(const std::string& sdlDriver) : sdlDriver_(sdlDriver) {}
 
 SoftwareRenderer::~SoftwareRenderer() { Close(); }
 
@@ -149,11 +153,25 @@ bool SoftwareRenderer::Open(SDL_Window* window, int logicalWidth, int logicalHei
     SDL_SetError("no window or an empty logical size");
     return fail("software renderer");
   }
-  // The window surface under a software renderer would otherwise be made
-  // through an accelerated renderer, which is what this renderer stands in for.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) return fail("SDL_CreateRenderer (software)");
+  if (sdlDriver_.empty()) {
+    // The window surface under a software renderer would otherwise be made
+    // through an accelerated renderer, which is what this renderer stands in for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) return fail("SDL_CreateRenderer (software)");
+  } else {
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && index < 0; ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && sdlDriver_ == info.name) index = i;
+    }
+    if (index < 0) {
+      SDL_SetError("SDL has no render driver \"%s\"", sdlDriver_.c_str());
+      return fail("SDL_CreateRenderer");
+    }
+    renderer_ = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) return fail("SDL_CreateRenderer (" + sdlDriver_ + ")");
+  }
   for (SDL_Texture*& target : targets_) {
     target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                logicalWidth, logicalHeight);

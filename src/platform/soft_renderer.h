@@ -16,19 +16,25 @@
 #include "platform/frame_renderer.h"
 
 std::unique_ptr<FrameRenderer> CreateSoftwareRenderer();
+// The same drawing on another of SDL's render drivers ("opengl", ...), with
+// whatever batching SDL's hints ask for: the benchmarks compare with it.
+std::unique_ptr<FrameRenderer> CreateSdlRenderer(const std::string& sdlDriver);
 
 struct SoftTextureCopy;
 struct SoftFontAtlas;
 
 class SoftwareRenderer : public FrameRenderer {
  public:
-  SoftwareRenderer();
+  // An empty driver name: SDL's software renderer.
+  explicit SoftwareRenderer(const std::string& sdlDriver = "");
   ~SoftwareRenderer() override;
   SoftwareRenderer(const SoftwareRenderer&) = delete;
   SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
 
-  std::string Name() const override { return "software"; }
-  uint32_t WindowFlags() const override { return 0; }
+  std::string Name() const override { return sdlDriver_.empty() ? "software" : "SDL " + sdlDriver_; }
+  uint32_t WindowFlags() const override {
+    return sdlDriver_.rfind("opengl", 0) == 0 ? SDL_WINDOW_OPENGL : 0;
+  }
   bool Open(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error) override;
   void Close() override;
 
@@ -48,6 +54,7 @@ class SoftwareRenderer : public FrameRenderer {
   void OnRenderReset() override { usable_ = false; }
 
  private:
+  std::string sdlDriver_;
   // The texture of `image` made by this renderer since the last Open, made
   // (and the pixels uploaded) on first use; null when it cannot be made.
   SoftTextureCopy* TextureOf(Image& image);

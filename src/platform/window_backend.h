@@ -23,6 +23,11 @@ class WindowBackend : public Backend {
 
   // For tests and benchmarks.
   FrameRenderer* ActiveRenderer() const { return active_; }
+  // Puts another renderer in slot 0 (software) or 1 (OpenGL); before the
+  // display opens.
+  void ReplaceRenderer(int slot, std::unique_ptr<FrameRenderer> renderer) {
+    if (slot == 0 || slot == 1) renderers_[slot] = std::move(renderer);
+  }
   SDL_Window* Window() const { return window_; }
   bool HasSoundDevice() const { return audio_ != 0; }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -668,7 +670,7 @@ TEST_F(GlRendererTest, DrawCallsAreBatchedPerAtlasPageBlendAndViewport) {
       {"a large picture has a texture of its own",
        [&] {
          for (int i = 0; i < 100; ++i)
-           renderer_->DrawImage(i % 2 ? a : wide, i * 5.0f, 10, 0, StateWith(kBlendAlpha));
+           renderer_->DrawImage(i % 2 ? a : wide, i % 2 ? i * 5.0f : 0.0f, 10, 0, StateWith(kBlendAlpha));
        },
        100},
       {"sprites, rectangles and ovals in one run",
@@ -688,12 +690,42 @@ TEST_F(GlRendererTest, DrawCallsAreBatchedPerAtlasPageBlendAndViewport) {
          }
        },
        1},
-      {"alternating blend modes",
+      {"alternating blend modes, apart: each joins the earlier run of its mode",
        [&] {
          for (int i = 0; i < 100; ++i)
            renderer_->DrawImage(a, i * 5.0f, 10, 0, StateWith(i % 2 ? kBlendAlpha : kBlendLight));
        },
+       2},
+      {"alternating blend modes, overlapping: drawn in order",
+       [&] {
+         for (int i = 0; i < 100; ++i)
+           renderer_->DrawImage(a, i * 3.0f, 10, 0, StateWith(i % 2 ? kBlendAlpha : kBlendLight));
+       },
        100},
+      {"alternating blend modes, touching: no pixel is shared",
+       [&] {
+         for (int i = 0; i < 100; ++i)
+           renderer_->DrawImage(a, i * 4.0f, 10, 0, StateWith(i % 2 ? kBlendAlpha : kBlendLight));
+       },
+       2},
+      {"texts' shadows and faces at the sheep they score for",
+       [&] {
+         for (int i = 0; i < 60; ++i) {
+           const float x = 20.0f + (i % 12) * 60, y = 30.0f + (i / 12) * 50;
+           renderer_->DrawText("AB", x + 1, y + 1, *font, StateWith(kBlendAlpha, kBlack));
+           renderer_->DrawText("AB", x, y, *font, StateWith(kBlendLight));
+         }
+       },
+       2},
+      {"more states in turn than runs wait: the oldest is drawn",
+       [&] {
+         for (int i = 0; i < 40; ++i) {
+           DrawState s = StateWith(kBlendAlpha);
+           s.viewW = 700 + i % 10;  // ovals keep the viewport as their clip: ten states
+           renderer_->DrawOval(i * 15.0f, 300, 9, 9, s);
+         }
+       },
+       40},
       {"quads are cut to a changed viewport in the same run",
        [&] {
          for (int i = 0; i < 100; ++i) {
@@ -733,6 +765,74 @@ TEST_F(GlRendererTest, DrawCallsAreBatchedPerAtlasPageBlendAndViewport) {
     renderer_->Present(false);
     EXPECT_EQ(renderer_->DrawCallsLastFrame(), c.calls);
   }
+}
+
+// Runs drawn out of order must give the very picture of drawing each call in
+// turn: random pictures, rectangles, ovals and texts in four blend modes, many
+// overlapping, compared pixel for pixel with a renderer that draws every call
+// at once.
+TEST_F(GlRendererTest, RunsDrawnOutOfOrderGiveThePictureOfDrawingInTurn) {
+  Image small = Quarters();
+  Image other = SolidFrames(6, 5, {Argb(200, {10, 200, 90}), Argb(90, {250, 40, 40})});
+  Image wide = SolidFrames(600, 600, {Argb(120, {30, 60, 250})});
+  auto font = TinyFont(true);
+  std::mt19937 rng(20261213);
+  std::uniform_real_distribution<float> px(-20, kWidth), py(-20, kHeight), scale(0.5f, 2.0f);
+  std::uniform_int_distribution<int> kind(0, 39), blend(0, 3), channel(0, 255), whole(0, 1);
+  const int blends[] = {kBlendAlpha, kBlendLight, kBlendShade, kBlendMask};
+  struct Step {
+    int kind, blend, frame;
+    float x, y, sx, sy;
+    Rgb colour;
+    int alpha;
+  };
+  std::vector<Step> steps(800);
+  for (Step& s : steps) {
+    s.kind = kind(rng);
+    s.blend = blends[blend(rng)];
+    s.frame = whole(rng);
+    s.x = whole(rng) ? std::floor(px(rng)) : px(rng);
+    s.y = whole(rng) ? std::floor(py(rng)) : py(rng);
+    s.sx = whole(rng) ? 1.0f : scale(rng);
+    s.sy = s.sx == 1.0f ? 1.0f : scale(rng);
+    s.colour = {channel(rng), channel(rng), channel(rng)};
+    s.alpha = channel(rng);
+  }
+  auto draw = [&](FrameRenderer& r) {
+    r.Clear();
+    r.DrawRect(0, 0, kWidth, kHeight, StateWith(kBlendSolid, {90, 120, 60}));
+    for (const Step& s : steps) {
+      DrawState state = StateWith(s.blend, s.colour, s.alpha);
+      state.scaleX = s.sx;
+      state.scaleY = s.sy;
+      if (s.kind < 16) r.DrawImage(small, s.x, s.y, 0, state);
+      else if (s.kind < 24) r.DrawImage(other, s.x, s.y, s.frame, state);
+      else if (s.kind == 24) r.DrawImage(wide, s.x, s.y, 0, state);
+      else if (s.kind < 29) r.DrawRect(s.x, s.y, 11, 7, state);
+      else if (s.kind < 33) r.DrawOval(s.x, s.y, 13, 9, state);
+      else r.DrawText("AB", s.x, s.y, *font, state);
+    }
+    r.Present(false);
+  };
+  draw(*renderer_);
+  ASSERT_TRUE(renderer_->ReadLastFrame(&frame_));
+  const std::vector<uint32_t> batched = frame_;
+  const int batchedCalls = renderer_->DrawCallsLastFrame();
+  renderer_->Close();
+
+  GlRendererOptions inTurn;
+  inTurn.batching = false;
+  auto each = CreateOpenGLRenderer(inTurn);
+  std::string error;
+  ASSERT_TRUE(each->Open(window_, kWidth, kHeight, &error)) << error;
+  draw(*each);
+  ASSERT_TRUE(each->ReadLastFrame(&frame_));
+  const int eachCalls = each->DrawCallsLastFrame();
+  each->Close();
+  int differ = 0;
+  for (size_t i = 0; i < frame_.size(); ++i) differ += frame_[i] != batched[i];
+  EXPECT_EQ(differ, 0);
+  EXPECT_LT(batchedCalls * 3, eachCalls) << "too few runs were joined to tell";
 }
 
 TEST_F(GlRendererTest, LastFrameStaysReadableWhileTheNextIsDrawn) {
