@@ -14,6 +14,7 @@ FW_PACKAGES=(
   fonts-dejavu-core fonts-comic-neue
   libcairo2-dev
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 fw_sudo() {

@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/display_setup.h"
 #include "core/event.h"
 #include "core/globals.h"
@@ -225,32 +226,11 @@ void ShutDown() {
 }
 
 namespace {
-std::string ExecutableFolder() {
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 std::string Absolute(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   char cwd[PATH_MAX];
   if (!::getcwd(cwd, sizeof cwd)) return path;
   return std::string(cwd) + "/" + path;
-}
-
-// The data folder: the one given, else the executable's own folder when it
-// holds "files.xml", else the installed data folder when that does, else the
-// executable's folder.
-std::string ChooseDataFolder(const std::string& given) {
-  if (!given.empty()) return Absolute(given);
-  std::string exe = ExecutableFolder();
-  if (FileTypeOf(exe + "/files.xml") == 1) return exe;
-  std::string installed = FLEECEWICK_INSTALLED_DATA_DIR;
-  if (FileTypeOf(installed + "/files.xml") == 1) return installed;
-  return exe;
 }
 
 bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {
@@ -295,7 +275,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (!cl.data.empty() && FileTypeOf(Absolute(cl.data)) != 2) {
     return Fail("the data folder '" + cl.data + "' does not exist");
   }
-  SetDataFolder(ChooseDataFolder(cl.data));
+  SetDataFolder(cl.data.empty() ? ChooseDataFolder() : Absolute(cl.data));
 
   if (!cl.home.empty()) {
     std::string home = Absolute(cl.home);

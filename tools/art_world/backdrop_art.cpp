@@ -1,6 +1,5 @@
 // The big pictures behind the play: the level background with its sky and far
-// hills, the drifting cloud band, the title scene, the loading sign and the
-// window icon.
+// hills, the drifting cloud band, the title scene and the loading sign.
 #include <cmath>
 
 #include "art_world/groups.h"
@@ -286,50 +285,6 @@ void DrawLoadingSign(const std::string& dir) {
   SaveOrDie(pic, dir, "Data/Loading.png");
 }
 
-// The window icon: a sheep's face in its fleece.
-void DrawIcon(const std::string& dir) {
-  art::Picture pic(64, 64);
-  cairo_t* cr = pic.Context();
-  art::Rng rng(64);
-  const Rgb face = art::Hex(pal::kDarkWool);
-  // Ears.
-  for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, 32 + side * 20, 30);
-    cairo_rotate(cr, side * 0.4);
-    art::Ellipse(cr, 0, 0, 9, 4.5);
-    art::FillOutlined(cr, face, 1.4);
-    cairo_restore(cr);
-  }
-  BumpyBlob(cr, 32, 24, 22, 17, 11, 0.12, rng);
-  art::FillShadedOutlined(cr, art::Hex(pal::kWool), 26, 16, 22, 1.8);
-  cairo_new_path(cr);
-  cairo_move_to(cr, 20, 28);
-  cairo_curve_to(cr, 20, 18, 44, 18, 44, 28);
-  cairo_curve_to(cr, 44, 44, 40, 58, 32, 58);
-  cairo_curve_to(cr, 24, 58, 20, 44, 20, 28);
-  cairo_close_path(cr);
-  art::FillShadedOutlined(cr, face, 28, 34, 18, 1.6);
-  // Fringe over the brow.
-  for (int i = 0; i < 4; ++i) {
-    art::Ellipse(cr, 23.5 + i * 5.6, 23 + (i % 2), 4.4, 4);
-  }
-  art::FillShadedOutlined(cr, art::Hex(pal::kWool), 28, 20, 12, 1.2);
-  for (int side = -1; side <= 1; side += 2) {
-    art::Ellipse(cr, 32 + side * 6, 34, 3.4, 3.8);
-    art::SetColour(cr, art::Rgb{1, 1, 1});
-    cairo_fill(cr);
-    art::Ellipse(cr, 32 + side * 6 + 0.6, 34.8, 1.7, 2.1);
-    art::SetColour(cr, art::Hex(0x1a1512));
-    cairo_fill(cr);
-  }
-  art::Ellipse(cr, 29, 50, 1.6, 1.1);
-  art::Ellipse(cr, 35, 50, 1.6, 1.1);
-  art::SetColour(cr, art::Hex(0x1a1512));
-  cairo_fill(cr);
-  SaveOrDie(pic, dir, "Data/icon.png");
-}
-
 }  // namespace
 
 void DrawBackdrops(const std::string& dir) {
@@ -337,7 +292,6 @@ void DrawBackdrops(const std::string& dir) {
   DrawClouds(dir);
   DrawTitleScene(dir);
   DrawLoadingSign(dir);
-  DrawIcon(dir);
 }
 
 }  // namespace world

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace world {
 
@@ -16,5 +17,9 @@ void DrawTitleLetters(const std::string& dir);
 // `name` its map's entry in it.
 void DrawQuestMap(const std::string& dir, const std::string& layoutPath, const std::string& name);
 void DrawMapExtras(const std::string& dir);
+// The window icon "Data/icon.png" and the desktop's icons, named `appId`, of
+// each size in the hicolor theme's layout under `dir`/icons.
+void DrawAppIcons(const std::string& dir, const std::string& appId,
+                  const std::vector<int>& sizes);
 
 }  // namespace world

@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: world_art GROUP DATA_DIR [LAYOUT NAME]\n"
+                 "       world_art icons DATA_DIR APP_ID SIZE...\n"
                  "       world_art --sizes PNG...\n"
                  "       world_art --sheet OUT.png SCALE PNG...\n"
-                 "groups: interface markers scenery decorations backdrops letters map extras\n");
+                 "groups: interface markers scenery decorations backdrops letters map extras icons\n");
     return 2;
   }
   const std::string group = argv[1], dir = argv[2];
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
   else if (group == "backdrops") world::DrawBackdrops(dir);
   else if (group == "letters") world::DrawTitleLetters(dir);
   else if (group == "extras") world::DrawMapExtras(dir);
+  else if (group == "icons" && argc >= 5) {
+    std::vector<int> sizes;
+    for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    world::DrawAppIcons(dir, argv[3], sizes);
+  }
   else if (group == "map" && argc == 5) world::DrawQuestMap(dir, argv[3], argv[4]);
   else {
     std::fprintf(stderr, "world_art: unknown group or missing arguments: %s\n", group.c_str());

@@ -15,10 +15,10 @@ second="${2:-$first/repro}"
 if [ ! -f "$second/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$second" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLEECEWICK_TESTS=OFF >/dev/null
 fi
-rm -rf "$second/Data" "$second/files.xml"
+rm -rf "$second/Data" "$second/icons" "$second/files.xml"
 cmake --build "$second" --target game_content -j 2 >/dev/null
 
-list() { (cd "$1" && { echo files.xml; find Data -type f; } | LC_ALL=C sort); }
+list() { (cd "$1" && { echo files.xml; find Data icons -type f; } | LC_ALL=C sort); }
 if ! diff <(list "$first") <(list "$second") >/dev/null; then
   echo "content differs: the two builds made different files:"
   diff <(list "$first") <(list "$second") || true
