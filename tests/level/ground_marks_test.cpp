@@ -10,10 +10,14 @@
 #include <cmath>
 #include <functional>
 
+#include "app/display_setup.h"
 #include "level/bandit_character.h"
 #include "level/eagle_character.h"
 #include "level/level_fixture.h"
 #include "level/wolf_character.h"
+#include "platform/image_loading.h"
+#include "platform/window_backend.h"
+#include "support/pin_libraries.h"
 
 namespace {
 
@@ -164,6 +168,113 @@ TEST_F(GroundMarks, ADangerRingTurnsAndThrobsWhileASheepIsTaken) {
   // A stunned wolf has none: the bark told.
   wolf->state = kWolfStateStunned;
   EXPECT_TRUE(ring(0.0f).empty());
+}
+
+// Only a sheep being taken raises the badge: over the one taking it, bobbing.
+TEST_F(GroundMarks, AWarningBadgeBobsOverASheepBeingTaken) {
+  ASSERT_EQ(LoadLevel(kFarDog + CharacterAt(100, 400, 400) + CharacterAt(200, 300, 350)), 1);
+  auto* wolf = First<WolfCharacter>();
+  auto badge = [this](float time) {
+    backend->ClearScreen();
+    DrawDangerBadges(*map, time);
+    std::vector<HeadlessBackend::DrawCall> drawn;
+    for (const auto& call : backend->FrameCalls()) {
+      if (call.kind != HeadlessBackend::DrawCall::kClear) drawn.push_back(call);
+    }
+    return drawn;
+  };
+  wolf->state = kWolfStateRoaming;
+  EXPECT_TRUE(badge(0.0f).empty()) << "a prowling wolf has its ring only";
+  wolf->state = kWolfStateCarrying;
+  wolf->carriedSheep = First<SheepCharacter>();
+  const auto up = badge(10.0f), down = badge(30.0f);
+  wolf->carriedSheep = nullptr;
+  ASSERT_FALSE(up.empty());
+  float lowest = 0.0f;
+  for (const auto& call : up) lowest = std::max(lowest, call.y + call.h);
+  EXPECT_LT(lowest, wolf->y - wolf->halfHeight) << "above the wolf";
+  EXPECT_GT(std::fabs(up[0].y - down[0].y), 2.0f) << "it bobs";
+  EXPECT_NEAR(up[0].x, down[0].x, 0.01f);
+}
+
+// Drawn for real, over the meadow's green, the outline stands out from the
+// grass in lightness alone, dark and light along every edge, while the pen's
+// inside stays the grass it was; with either renderer.
+class RenderedPen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ResetServices();
+    ResetGlobals();
+    auto b = WindowBackend::Create();
+    backend = b.get();
+    InstallBackend(std::move(b));
+  }
+  void TearDown() override {
+    CloseOpenDisplay();
+    ResetServices();
+    ResetGlobals();
+  }
+  WindowBackend* backend = nullptr;
+};
+
+// Lightness as a greyscale conversion has it.
+float Lightness(uint32_t pixel) {
+  return 0.299f * ((pixel >> 16) & 0xFF) + 0.587f * ((pixel >> 8) & 0xFF) + 0.114f * (pixel & 0xFF);
+}
+
+TEST_F(RenderedPen, TheOutlineReadsInGreyAlongEveryEdge) {
+  Map map;
+  auto pen = std::make_unique<AreaCondition>();
+  Area a;
+  a.x = 200;
+  a.y = 260;
+  a.width = 300;
+  a.height = 180;
+  pen->areas.push_back(a);
+  map.winConditions.push_back(std::move(pen));
+  for (int choice : {0, 1}) {
+    CloseOpenDisplay();
+    RendererChoice = choice;
+    ModeInfo mode = SetUpDisplay(800, 600, 0);
+    ASSERT_GE(mode.driver, 0) << "no display";
+    if (mode.driver == 1) PinLoadedLibraries();
+    ClearScreen();
+    SetBlendMode(kBlendSolid);
+    SetDrawColour(127, 176, 74);  // the meadow's green
+    DrawRectAt(0, 0, 800, 600);
+    DrawPenOutlines(map);
+    PresentFrame(-1);
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(backend->SaveScreenshot(dir / "pen.png", &error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "pen.png", &bytes, 1 << 24));
+    DecodedPicture picture;
+    ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), &picture, &error)) << error;
+    auto at = [&picture](int x, int y) { return Lightness(picture.pixels[static_cast<size_t>(y) * 800 + x]); };
+    const float grass = at(50, 50);
+    struct Edge {
+      const char* name;
+      int x0, y0, dx, dy, steps;
+    };
+    const Edge edges[] = {{"top", 200, 260, 1, 0, 300},
+                          {"bottom", 200, 440, 1, 0, 300},
+                          {"left", 200, 260, 0, 1, 180},
+                          {"right", 500, 260, 0, 1, 180}};
+    for (const Edge& e : edges) {
+      int dark = 0, light = 0;
+      for (int i = 0; i <= e.steps; ++i) {
+        const float l = at(e.x0 + e.dx * i, e.y0 + e.dy * i);
+        EXPECT_GT(std::fabs(l - grass), 50.0f) << e.name << " at " << i << ", renderer " << choice;
+        (l < grass ? dark : light)++;
+      }
+      EXPECT_GT(dark, e.steps / 5) << e.name;
+      EXPECT_GT(light, e.steps / 5) << e.name;
+    }
+    EXPECT_NEAR(at(350, 350), grass, 15.0f) << "the pen's inside stays grass";
+  }
 }
 
 }  // namespace
