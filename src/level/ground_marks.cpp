@@ -166,6 +166,9 @@ void DrawDangerMarks(const Map& map, float time) {
   SetBlendMode(kBlendAlpha);
   SetDrawScale(1.0f, 1.0f);
   for (Character* c : map.characters) {
+    // The eagle's point on the ground is only its shadow, which may lie over
+    // a sheep that is in no danger: the bird gets its badge alone.
+    if (dynamic_cast<const EagleCharacter*>(c)) continue;
     const int danger = DangerOf(*c);
     if (danger != kDangerNone) DrawDangerRing(*c, danger, time);
   }

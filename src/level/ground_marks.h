@@ -2,7 +2,8 @@
 // dark dashes round every pen, a turning ring of light and dark beads under
 // every danger (a wolf on the prowl, a bandit after a sheep, a sheep seized by
 // the eagle), which throbs while a sheep is being taken, and then a bobbing
-// warning badge above it.  They only draw: nothing of the level changes.
+// warning badge above the taker (over the eagle carrying a sheep, the badge
+// alone).  They only draw: nothing of the level changes.
 #pragma once
 
 #include <vector>

@@ -197,6 +197,24 @@ TEST_F(GroundMarks, AWarningBadgeBobsOverASheepBeingTaken) {
   EXPECT_NEAR(up[0].x, down[0].x, 0.01f);
 }
 
+// The eagle's point on the ground is its shadow, which may lie over a sheep
+// in no danger: carrying a sheep off it has the badge, over the bird, only.
+TEST_F(GroundMarks, TheEagleCarryingASheepHasItsBadgeButNoRing) {
+  ASSERT_EQ(LoadLevel(kFarDog + CharacterAt(100, 400, 400) + CharacterAt(400, 300, 350)), 1);
+  auto* eagle = First<EagleCharacter>();
+  ASSERT_TRUE(eagle);
+  eagle->carriedSheep = First<SheepCharacter>();
+  eagle->altitude = 250.0f;
+  backend->ClearScreen();
+  DrawDangerMarks(*map, 0.0f);
+  EXPECT_TRUE(Calls(HeadlessBackend::DrawCall::kOval).empty());
+  DrawDangerBadges(*map, 0.0f);
+  const auto badge = Calls(HeadlessBackend::DrawCall::kOval);
+  eagle->carriedSheep = nullptr;
+  ASSERT_FALSE(badge.empty());
+  EXPECT_LT(badge[0].y + badge[0].h, 250.0f) << "over the bird, not its shadow";
+}
+
 // Drawn for real, over the meadow's green, the outline stands out from the
 // grass in lightness alone, dark and light along every edge, while the pen's
 // inside stays the grass it was; with either renderer.
