@@ -15,6 +15,13 @@
 
 #include "app/main_loop.h"
 #include "core/globals.h"
+#include "data/animation_list.h"
+#include "data/audio_list.h"
+#include "data/file_loader.h"
+#include "data/font_list.h"
+#include "data/image_list.h"
+#include "level/particle.h"
+#include "persist/profile.h"
 #include "level/dog_character.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -26,6 +33,7 @@
 #include "support/level_play.h"
 #include "support/run_game.h"
 #include "support/temp_dir.h"
+#include "ui/gui.h"
 #include "ui/message_list.h"
 #include "ui/options.h"
 
@@ -38,11 +46,31 @@ bool On() {
   return dynamic_cast<Screen*>(CurrentScreen.get()) != nullptr;
 }
 
+// What earlier tests in this process may have loaded or set: the game loads
+// its own catalogue from the start, and later tests load theirs again.
+void ForgetEverything() {
+  CurrentScreen.Clear();
+  Adventure::Reset();
+  Quest::Reset();
+  Title::Reset();
+  Options::Reset();
+  GUI::Clear();
+  ParticleList::Clear();
+  MessageList::Reset();
+  Profile::ResetToProgramStart();
+  ImageList::Reset();
+  AudioList::Reset();
+  FontList::Reset();
+  AnimationList::Reset();
+  FileQueue.clear();
+}
+
 // The game in this process, headless, played through controller events that
 // are applied in the frame they are written for and kept as script lines.
 class PadRun {
  public:
   explicit PadRun(const TempDir& home) {
+    ForgetEverything();
     ResetServices();
     ResetGlobals();
     InstallBackend(std::make_unique<HeadlessBackend>());
@@ -54,7 +82,7 @@ class PadRun {
   }
   ~PadRun() {
     ShutDown();
-    CurrentScreen.Clear();
+    ForgetEverything();
     InstallBackend(nullptr);
     SetAppDataOverride("");
     SetDataFolder("");
