@@ -165,7 +165,7 @@ void MainLoop::Pass() {
 // After a consumer cleared PointerArmed, the button must be seen up once
 // before it reports down again.
 void MainLoop::UpdatePointerButton() {
-  PointerDown = (IsMouseDown(1) || IsKeyDown(KeyCodeAction) || IsJoyButtonDown(0, 0)) ? 1 : 0;
+  PointerDown = (IsMouseDown(1) || IsKeyDown(KeyCodeAction) || IsJoyButtonDown(kPadSouth, 0)) ? 1 : 0;
   if (PointerArmed == 0) {
     if (PointerDown == 1) {
       PointerDown = 0;

@@ -34,6 +34,8 @@ int KeyCaptureRequested = 0;
 int CapturedKeyCode = 0;
 float ActiveTime = 0.0f;
 
+int IsEscapeDown() { return IsKeyDown(kKeyEscape) || IsJoyButtonDown(kPadEast, 0) ? 1 : 0; }
+
 void ApplyTint(double factor) {
   SetDrawColour(TruncToInt(TintRed.Value() * factor), TruncToInt(TintGreen.Value() * factor),
                 TruncToInt(TintBlue.Value() * factor));

@@ -47,6 +47,16 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 
+// The game controller's buttons by position (its south button is the action
+// button).
+constexpr int kPadSouth = 0;
+constexpr int kPadEast = 1;
+constexpr int kPadStart = 7;
+
+// Escape, or the controller's east button, which does what Escape does on
+// every screen.
+int IsEscapeDown();
+
 // Moves the three components of the global tint to `level` in `ticks` ticks
 // (the screen fades to black, dims behind a box, or comes back).
 void FadeTintTo(float level, int ticks);

@@ -72,6 +72,7 @@ void InputState::JoyAxes(float x, float y) {
 void InputState::JoyButton(int button, bool down) {
   if (button < 0 || button >= 32) return;
   Tell(down ? ScriptEvent::kJoyButtonDown : ScriptEvent::kJoyButtonUp, button);
+  if (down) ++joyPresses_;
   joyButtons_[button] = down;
 }
 

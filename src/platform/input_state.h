@@ -58,6 +58,8 @@ class InputState {
   // Counts key presses so that a waiting caller can tell a new one came.
   uint64_t KeyPressCount() const { return keyPresses_; }
   int LastKeyPressed() const { return lastKey_; }
+  // The same for the joystick's buttons.
+  uint64_t JoyPressCount() const { return joyPresses_; }
 
   void Reset() { *this = InputState(); }
 
@@ -71,6 +73,7 @@ class InputState {
   bool suspended_ = false;
   bool closeRequested_ = false;
   uint64_t keyPresses_ = 0;
+  uint64_t joyPresses_ = 0;
   int lastKey_ = 0;
   InputObserver* observer_ = nullptr;
   bool waitingForKey_ = false;

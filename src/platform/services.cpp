@@ -124,16 +124,21 @@ void FlushInput() {
 }
 
 // Blocks until a key goes down.  A backend that can deliver no more events
-// (the headless backend at the end of its script) makes it return 0.
+// (the headless backend at the end of its script) makes it return 0.  A
+// controller button pressed meanwhile ends the wait as Escape (27), so that a
+// player with only a controller is never stuck in it.
 int WaitForKey() {
   if (!TheBackend) return 0;
   TheInput.ClearKeys();
-  uint64_t before = TheInput.KeyPressCount();
+  const uint64_t before = TheInput.KeyPressCount();
+  const uint64_t padBefore = TheInput.JoyPressCount();
   TheInput.SetWaitingForKey(true);
   bool got = true;
-  while (got && TheInput.KeyPressCount() == before) got = TheBackend->WaitForEvent(TheInput);
+  while (got && TheInput.KeyPressCount() == before && TheInput.JoyPressCount() == padBefore)
+    got = TheBackend->WaitForEvent(TheInput);
   TheInput.SetWaitingForKey(false);
-  return got ? TheInput.LastKeyPressed() : 0;
+  if (!got) return 0;
+  return TheInput.KeyPressCount() != before ? TheInput.LastKeyPressed() : 27;
 }
 
 int IsMouseDown(int button) {

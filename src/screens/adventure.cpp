@@ -263,13 +263,22 @@ void Adventure::Update(float dt) {
   }
 }
 
+// The controller's Start is the pause button: it opens the menu in play and
+// closes the menu or the options as Escape does; on the intro panel it starts
+// the level as the action button does.
 void Adventure::HandleEscape() {
-  if (!IsKeyDown(kKeyEscape)) {
+  const int start = IsJoyButtonDown(kPadStart, 0);
+  if (!IsEscapeDown() && !start) {
     escapeHeld = 0;
     return;
   }
   if (escapeHeld) return;
   escapeHeld = 1;
+  const bool menuShown = ContinueButton && ContinueButton->inGui;
+  if (start && FlowState < kFlowFadingIn && !menuShown && !Options::IsOpen()) {
+    if (FlowState == kFlowIntroPanel) screenTime = kIntroReadyAt;
+    return;
+  }
   if (LevelPaused == 1) {
     // During the intro this lets the level run behind the intro panels.
     if (Options::IsOpen()) {

@@ -1,6 +1,7 @@
 // The drawing of the level play screen.
 #include "core/globals.h"
 #include "data/image_list.h"
+#include "level/ground_marks.h"
 #include "level/image_ids.h"
 #include "level/particle.h"
 #include "persist/profile.h"
@@ -29,8 +30,11 @@ constexpr int kStarStep = 21;
 void Adventure::Draw() {
   if (AppActive == 0) return;
   DrawBackground();
+  DrawPenOutlines(*map);
+  DrawDangerMarks(*map, screenTime);
   map->characters.SortForDrawing();
   map->characters.DrawAll();
+  DrawDangerBadges(*map, screenTime);
   ParticleList::DrawAll();
   DrawScorePanel();
   if (FlowState < kFlowIntroEnd) DrawIntro();

@@ -89,7 +89,7 @@ void Credits::Resume() { AudioList::ResumeSound(kCreditsMusic); }
 
 void Credits::Update(float step) {
   if (!AppActive) return;
-  if ((IsKeyDown(kKeyEscape) || PointerDown == 1) && ending == 0) StartClosing();
+  if ((IsEscapeDown() || PointerDown == 1) && ending == 0) StartClosing();
   if (ending == 1 && TintRed.Value() == 0.0) {
     AudioList::StopSound(kCreditsMusic);
     Title::Create();

@@ -292,7 +292,7 @@ void Quest::Resume() { AudioList::ResumeSound(QuestMusicId); }
 
 void Quest::Update(float dt) {
   if (!AppActive) return;
-  if (IsKeyDown(kKeyEscape)) LeaveToTitle();
+  if (IsEscapeDown()) LeaveToTitle();
   if (UnlockLatch && PointerDown == 0) UnlockLatch = 0;
   if (QuestCountdown > 0.0f) {
     QuestCountdown -= dt;

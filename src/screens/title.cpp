@@ -377,7 +377,7 @@ void Title::HandlePhrase(int phrase) {
 }
 
 void Title::HandleEscape() {
-  if (!IsKeyDown(kKeyEscape)) {
+  if (!IsEscapeDown()) {
     escapeLatch = 0;
     return;
   }

@@ -289,6 +289,23 @@ TEST_F(Loop, KeyCaptureWaitsForTheNextKey) {
   EXPECT_EQ(KeyCaptureRequested, 0);
 }
 
+// A player with only a controller is not stuck in a key binding: a button
+// pressed during the wait ends it as Escape, which the options take as "keep
+// the old key"; one held from before is no press.
+TEST_F(Loop, AControllerButtonEndsTheKeyCaptureAsEscape) {
+  std::vector<ScriptEvent> script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("50 joy_button_up 0\n60 joy_button_down 1\n70 key_down 65\n", &script, &error))
+      << error;
+  backend->SetScript(script);
+  Input().JoyButton(0, true);
+  KeyCaptureRequested = 3;
+  NextFrame();
+  EXPECT_EQ(CapturedKeyCode, kKeyEscape);
+  EXPECT_EQ(KeyCaptureRequested, 0);
+  EXPECT_FALSE(Input().IsKeyDown(65)) << "the key after it is left for its frame";
+}
+
 TEST_F(Loop, PresentsWithoutVsyncInAWindowAndFullScreen) {
   NextFrame();
   FullScreen = 1;

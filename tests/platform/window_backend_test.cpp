@@ -7,8 +7,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "app/display_setup.h"
+#include "app/main_loop.h"
+#include "core/event.h"
+#include "ui/control.h"
+#include "ui/gui.h"
 #include "core/globals.h"
 #include "platform/image_loading.h"
 #include "platform/key_mapping.h"
@@ -242,6 +247,72 @@ TEST_F(WindowBackendTest, GamepadStickButtonAndUnplug) {
   IsKeyDown(0);
   EXPECT_EQ(JoyXAxis(0), 0.0f) << "an unplugged controller rests";
   EXPECT_EQ(IsJoyButtonDown(0, 0), 0);
+}
+
+// The controller's buttons reach a screen through the frame loop: the south
+// button clicks the GUI's button under the game's pointer, the east button is
+// Escape.
+TEST_F(WindowBackendTest, ControllerButtonsClickAndGoBackThroughTheFrameLoop) {
+  Open(0);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+  // A screen that is one big button, and counts the frames Escape is down.
+  struct Probe : Event {
+    void Update(float dt) override {
+      GUI::UpdateAll(dt);
+      escapes += IsEscapeDown();
+    }
+    int escapes = 0;
+  };
+  auto probe = std::make_unique<Probe>();
+  Probe* screen = probe.get();
+  CurrentScreen.Replace(std::move(probe));
+  int clicks = 0;
+  auto button = std::make_shared<Button>();
+  button->width = 800;
+  button->height = 600;
+  button->onClick = [&clicks, &button] {
+    ++clicks;
+    button->enabled = 1;
+  };
+  GUI::Add(button);
+
+  MainLoop loop;
+  loop.Start();
+  auto runUntil = [&loop](const std::function<bool()>& done, int limit = 200) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      const int before = loop.framesPresented;
+      for (int k = 0; k < 1000 && loop.framesPresented == before; ++k) loop.Pass();
+    }
+    return done();
+  };
+  auto press = [stick](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+    SDL_JoystickUpdate();
+    SDL_GameControllerUpdate();
+  };
+  runUntil([] { return false; }, 5);  // the controller is seen and opened
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(runUntil([&clicks] { return clicks == 1; }));
+  press(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(screen->escapes, 0);
+  press(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(runUntil([screen] { return screen->escapes > 0; }));
+  press(SDL_CONTROLLER_BUTTON_B, false);
+  EXPECT_EQ(clicks, 1) << "the east button clicks nothing";
+  press(SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_TRUE(runUntil([] { return IsJoyButtonDown(kPadStart, 0) == 1; }));
+  press(SDL_CONTROLLER_BUTTON_START, false);
+
+  GUI::Clear();
+  CurrentScreen.Clear();
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
 }
 
 TEST_F(WindowBackendTest, OnTheVirtualClockTimeAndSoundMoveOnlyBySleeping) {

@@ -107,6 +107,60 @@ TEST_F(AdventureTest, EscapeOpensAndClosesTheMenuOncePerPressButNotAtTheEnd) {
   EXPECT_FALSE(InGui(Adventure::ContinueButton));
 }
 
+// The controller's Start: on the intro panel it begins play (without a
+// bark or a menu); in play it opens the menu and closes it, once per press;
+// it closes the options opened from the menu; the east button is Escape.
+TEST_F(AdventureTest, TheControllersStartPausesAndResumesAndItsEastButtonIsEscape) {
+  Adventure* screen = Start(kDog + "  <win id=\"3\" time=\"00:30\"/>\r\n");
+  auto* dog = dynamic_cast<DogCharacter*>(*screen->map->characters.begin());
+  ASSERT_TRUE(dog);
+  Input().JoyButton(kPadStart, true);
+  Frames(10);
+  Input().JoyButton(kPadStart, false);
+  Frame();
+  EXPECT_EQ(Adventure::FlowState, kFlowWaiting) << "before the panel shows, Start waits";
+  while (Adventure::FlowState < kFlowIntroPanel) Frame(1.0f, false);
+  Input().JoyButton(kPadStart, true);
+  Frame();
+  EXPECT_EQ(Adventure::FlowState, kFlowFadingIn);
+  EXPECT_EQ(Adventure::LevelPaused, 0);
+  EXPECT_FALSE(InGui(Adventure::ContinueButton));
+  Frames(60);
+  ASSERT_EQ(Adventure::FlowState, kFlowPlaying);
+  EXPECT_EQ(Adventure::LevelPaused, 0) << "held from the intro, it does not open the menu";
+  EXPECT_EQ(dog->barkTimer, 0.0f);
+  Input().JoyButton(kPadStart, false);
+  Frame();
+
+  Input().JoyButton(kPadStart, true);
+  Frames(5);
+  EXPECT_EQ(Adventure::LevelPaused, 1);
+  EXPECT_TRUE(InGui(Adventure::ContinueButton));
+  Input().JoyButton(kPadStart, false);
+  Frame();
+  Input().JoyButton(kPadStart, true);
+  Frame();
+  Input().JoyButton(kPadStart, false);
+  EXPECT_EQ(Adventure::LevelPaused, 0);
+  EXPECT_FALSE(InGui(Adventure::ContinueButton));
+  Frame();
+
+  // The east button opens the menu as Escape does; from its options, Start
+  // goes back to play.
+  Input().JoyButton(kPadEast, true);
+  Frame();
+  Input().JoyButton(kPadEast, false);
+  Frame();
+  ASSERT_TRUE(InGui(Adventure::OptionsButton));
+  Click(Adventure::OptionsButton);
+  ASSERT_EQ(Options::IsOpen(), 1);
+  Input().JoyButton(kPadStart, true);
+  Frame();
+  Input().JoyButton(kPadStart, false);
+  EXPECT_EQ(Options::IsOpen(), 0);
+  EXPECT_EQ(Adventure::LevelPaused, 0);
+}
+
 TEST_F(AdventureTest, TheMenuButtonContinueAndTheOptions) {
   Start("  <win id=\"3\" time=\"00:30\"/>\r\n");
   Play();
