@@ -4,7 +4,9 @@
 // the logical size is drawn straight into the window's back buffer and shown
 // by the swap alone.  Every other frame is drawn into one of two offscreen
 // colour buffers of the logical size and copied (scaled, with black bars) into
-// the window when presenting.
+// the window when presenting, where PlaceFrame says: a picture that is not a
+// whole multiple of the frame is first enlarged by a whole factor with
+// nearest-pixel sampling into a third buffer, then filtered down.
 // Drawing calls only append quads (position, texture coordinate, colour) to a
 // vertex array; the array is drawn with one glDrawElements whenever the
 // texture, filter, blend mode or clip rectangle changes, and before the frame
@@ -43,6 +45,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/frame_placement.h"
 #include "platform/services.h"
 
 namespace {
@@ -300,10 +303,16 @@ class GlRenderer : public FrameRenderer {
   void DrawText(const std::string& text, float x, float y, const Font& font,
                 const DrawState& state) override;
   void Present(bool waitForVerticalBlank) override;
+  bool DrawableSize(int* width, int* height) const override;
   bool ReadLastFrame(std::vector<uint32_t>* pixels) override;
   int DrawCallsLastFrame() const override { return drawCallsLastFrame_; }
 
  private:
+  // Scales the offscreen frame into the window's back buffer as placed.
+  void ShowScaled(int drawableWidth, int drawableHeight);
+  // The framebuffer of `factor` times the logical size the frame is enlarged
+  // into before filtering; 0 when it cannot be made.
+  GLuint EnlargedFramebuffer(int factor);
   bool Fail(std::string* error, const std::string& reason);
   bool CreateResources(std::string* reason);
   void ReleaseResources();
@@ -375,6 +384,8 @@ class GlRenderer : public FrameRenderer {
   GLuint targets_[2] = {0, 0};       // colour textures of the frame buffers
   GLuint framebuffers_[2] = {0, 0};  // offscreen frames are drawn into one of them
   int current_ = 0;                  // the one being drawn unless direct_
+  GLuint enlargedTarget_ = 0, enlargedFramebuffer_ = 0;
+  int enlargedFactor_ = 0;
   // The one holding the last presented frame, kLastInWindow when that frame
   // was drawn into the window (lastLog_ holds it), -1 before the first present.
   int last_ = -1;
@@ -638,6 +649,7 @@ void GlRenderer::ReleaseResources() {
     if (targets_[i]) gl_.DeleteTextures(1, &targets_[i]);
     framebuffers_[i] = targets_[i] = 0;
   }
+  EnlargedFramebuffer(0);
   if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   for (GLuint& program : programs_) {
@@ -1223,25 +1235,7 @@ void GlRenderer::Present(bool waitForVerticalBlank) {
     last_ = kLastInWindow;
     direct_ = false;
   } else {
-    // Largest size of the frame's shape that fits; the rest is black.
-    int outW = dw, outH = dh;
-    if (static_cast<long long>(dw) * height_ > static_cast<long long>(dh) * width_)
-      outW = static_cast<int>(static_cast<long long>(dh) * width_ / height_);
-    else
-      outH = static_cast<int>(static_cast<long long>(dw) * height_ / width_);
-    const int outX = (dw - outW) / 2, outY = (dh - outH) / 2;
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (outW != dw || outH != dh) {
-      gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT);
-    }
-    if (outW > 0 && outH > 0) {
-      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[current_]);
-      gl_.BlitFramebuffer(0, 0, width_, height_, outX, outY, outX + outW, outY + outH,
-                          GL_COLOR_BUFFER_BIT,
-                          outW == width_ && outH == height_ ? GL_NEAREST : GL_LINEAR);
-    }
+    ShowScaled(dw, dh);
     SDL_GL_SwapWindow(window_);
     gl_.Enable(GL_SCISSOR_TEST);
     last_ = current_;
@@ -1251,6 +1245,62 @@ void GlRenderer::Present(bool waitForVerticalBlank) {
   drawCallsLastFrame_ = drawCalls_;
   drawCalls_ = 0;
   DeleteOrphans();
+}
+
+void GlRenderer::ShowScaled(int dw, int dh) {
+  const FramePlacement place = PlaceFrame(dw, dh, width_, height_, WholeNumberScaling());
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (place.x > 0 || place.y > 0 || place.width < dw || place.height < dh) {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  if (place.width <= 0 || place.height <= 0) return;
+  GLuint from = framebuffers_[current_];
+  int fromW = width_, fromH = height_;
+  if (place.filtered && place.factor > 1) {
+    if (GLuint enlarged = EnlargedFramebuffer(place.factor)) {
+      fromW = width_ * place.factor;
+      fromH = height_ * place.factor;
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+      gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, enlarged);
+      gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, fromW, fromH, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+      from = enlarged;
+    }
+  }
+  // GL counts rows from the bottom.
+  const int bottom = dh - place.y - place.height;
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, fromW, fromH, place.x, bottom, place.x + place.width,
+                      bottom + place.height, GL_COLOR_BUFFER_BIT,
+                      place.filtered ? GL_LINEAR : GL_NEAREST);
+}
+
+GLuint GlRenderer::EnlargedFramebuffer(int factor) {
+  if (factor >= 2 && factor == enlargedFactor_) return enlargedFramebuffer_;
+  if (enlargedFramebuffer_) gl_.DeleteFramebuffers(1, &enlargedFramebuffer_);
+  if (enlargedTarget_) gl_.DeleteTextures(1, &enlargedTarget_);
+  enlargedFramebuffer_ = enlargedTarget_ = 0;
+  enlargedFactor_ = 0;
+  if (factor < 2 || width_ * factor > maxTextureSize_ || height_ * factor > maxTextureSize_)
+    return 0;
+  enlargedTarget_ = NewTexture(width_ * factor, height_ * factor, nullptr, false, GL_RGB8);
+  gl_.GenFramebuffers(1, &enlargedFramebuffer_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, enlargedFramebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, enlargedTarget_, 0);
+  const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) return EnlargedFramebuffer(0);
+  enlargedFactor_ = factor;
+  return enlargedFramebuffer_;
+}
+
+bool GlRenderer::DrawableSize(int* width, int* height) const {
+  if (!context_) return false;
+  SDL_GL_GetDrawableSize(window_, width, height);
+  return true;
 }
 
 bool GlRenderer::ReadLastFrame(std::vector<uint32_t>* pixels) {

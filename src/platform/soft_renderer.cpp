@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/frame_placement.h"
 #include "platform/services.h"
 
 // An image's pixels as textures of one SDL renderer.  Frames are stacked
@@ -208,6 +209,9 @@ void SoftwareRenderer::Close() {
     if (target) SDL_DestroyTexture(target);
     target = nullptr;
   }
+  if (enlarged_) SDL_DestroyTexture(enlarged_);
+  enlarged_ = nullptr;
+  enlargedFactor_ = 0;
   shown_ = -1;
   frameStarted_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -462,25 +466,51 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   // is read back only when asked for.
   shown_ = current_;
   frameStarted_ = false;
+  int outW = 0, outH = 0;
+  if (!DrawableSize(&outW, &outH)) outW = outH = 0;
+  const FramePlacement place = PlaceFrame(outW, outH, width_, height_, WholeNumberScaling());
+  SDL_Texture* frame = targets_[current_];
+  if (place.filtered && place.factor > 1) {
+    if (SDL_Texture* enlarged = EnlargedTarget(place.factor)) {
+      SDL_SetRenderTarget(renderer_, enlarged);
+      SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, frame, nullptr, nullptr);
+      frame = enlarged;
+    }
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW > 0 && outH > 0) {
-    const double scale = std::min(static_cast<double>(outW) / width_,
-                                  static_cast<double>(outH) / height_);
-    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-    const SDL_Rect dest{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_RenderCopy(renderer_, targets_[current_], nullptr, &dest);
+  if (place.width > 0 && place.height > 0) {
+    const SDL_Rect dest{place.x, place.y, place.width, place.height};
+    SDL_SetTextureScaleMode(frame, place.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, frame, nullptr, &dest);
   }
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, targets_[current_]);
 
   drawCallsLastFrame_ = drawCalls_;
   drawCalls_ = 0;
+}
+
+SDL_Texture* SoftwareRenderer::EnlargedTarget(int factor) {
+  if (enlarged_ && enlargedFactor_ == factor) return enlarged_;
+  if (enlarged_) SDL_DestroyTexture(enlarged_);
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                width_ * factor, height_ * factor);
+  enlargedFactor_ = enlarged_ ? factor : 0;
+  if (enlarged_) SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+  return enlarged_;
+}
+
+// The window's size in pixels, which its surface follows (SDL's output size
+// would be the render target's while one is set).
+bool SoftwareRenderer::DrawableSize(int* width, int* height) const {
+  if (!renderer_ || !window_) return false;
+  SDL_GetWindowSizeInPixels(window_, width, height);
+  return true;
 }
 
 bool SoftwareRenderer::ReadLastFrame(std::vector<uint32_t>* pixels) {

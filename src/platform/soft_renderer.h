@@ -39,6 +39,7 @@ class SoftwareRenderer : public FrameRenderer {
   void DrawText(const std::string& text, float x, float y, const Font& font,
                 const DrawState& state) override;
   void Present(bool waitForVerticalBlank) override;
+  bool DrawableSize(int* width, int* height) const override;
   bool ReadLastFrame(std::vector<uint32_t>* pixels) override;
   int DrawCallsLastFrame() const override { return drawCallsLastFrame_; }
   bool DeviceUsable() const override { return renderer_ != nullptr && usable_; }
@@ -66,6 +67,9 @@ class SoftwareRenderer : public FrameRenderer {
   bool PrepareShape(const DrawState& state, SDL_Color* colour);
   SoftFontAtlas& FallbackAtlas(const Font& font);
   void ReleaseTextures();
+  // The target the frame is enlarged into, `factor` times the logical size;
+  // null when it cannot be made.
+  SDL_Texture* EnlargedTarget(int factor);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -77,6 +81,8 @@ class SoftwareRenderer : public FrameRenderer {
   int current_ = 0;
   int shown_ = -1;
   bool frameStarted_ = false;
+  SDL_Texture* enlarged_ = nullptr;
+  int enlargedFactor_ = 0;
   // Before the first change to the frame in progress.
   void StartDrawing(bool clearing);
   int width_ = 0;
