@@ -5,8 +5,9 @@
 // by the swap alone.  Every other frame is drawn into one of two offscreen
 // colour buffers of the logical size and copied (scaled, with black bars) into
 // the window when presenting, where PlaceFrame says: a picture that is not a
-// whole multiple of the frame is first enlarged by a whole factor with
-// nearest-pixel sampling into a third buffer, then filtered down.
+// whole multiple of the frame is drawn by a shader that samples the frame as
+// if enlarged by a whole factor with nearest-pixel sampling and then filtered
+// down, in one pass.
 // Drawing calls only append quads (position, texture coordinate, colour) to a
 // vertex array; the array is drawn with one glDrawElements whenever the
 // texture, filter, blend mode or clip rectangle changes, and before the frame
@@ -150,6 +151,35 @@ void main() {
   if (c.a <= 0.5) discard;
 #endif
   gl_FragColor = c;
+}
+)";
+
+// Presents the frame (u_frame, u_size pixels) as if it were enlarged u_factor
+// times with nearest-pixel sampling and that filtered linearly to the
+// picture: the two enlarged pixels around a picture pixel's centre are one
+// frame pixel (no filtering) or two neighbours, filtered between their
+// centres by the same fraction.
+const char* const kSharpVertexShader = R"(#version 110
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+varying vec2 v_texcoord;
+void main() {
+  gl_Position = vec4(a_position, 0.0, 1.0);
+  v_texcoord = a_texcoord;
+}
+)";
+const char* const kSharpFragmentShader = R"(#version 110
+uniform sampler2D u_frame;
+uniform vec2 u_size;
+uniform vec2 u_factor;
+varying vec2 v_texcoord;
+void main() {
+  vec2 p = v_texcoord * u_size * u_factor - 0.5;
+  vec2 e = floor(p);
+  vec2 first = floor(e / u_factor);
+  vec2 second = floor((e + 1.0) / u_factor);
+  vec2 at = first + 0.5 + (second - first) * (p - e);
+  gl_FragColor = texture2D(u_frame, at / u_size);
 }
 )";
 
@@ -310,9 +340,9 @@ class GlRenderer : public FrameRenderer {
  private:
   // Scales the offscreen frame into the window's back buffer as placed.
   void ShowScaled(int drawableWidth, int drawableHeight);
-  // The framebuffer of `factor` times the logical size the frame is enlarged
-  // into before filtering; 0 when it cannot be made.
-  GLuint EnlargedFramebuffer(int factor);
+  // Draws the offscreen frame into the window's back buffer as placed, with
+  // the sharp scaling shader; false when the shader cannot be had.
+  bool DrawSharp(const FramePlacement& placement, int drawableHeight);
   bool Fail(std::string* error, const std::string& reason);
   bool CreateResources(std::string* reason);
   void ReleaseResources();
@@ -384,8 +414,8 @@ class GlRenderer : public FrameRenderer {
   GLuint targets_[2] = {0, 0};       // colour textures of the frame buffers
   GLuint framebuffers_[2] = {0, 0};  // offscreen frames are drawn into one of them
   int current_ = 0;                  // the one being drawn unless direct_
-  GLuint enlargedTarget_ = 0, enlargedFramebuffer_ = 0;
-  int enlargedFactor_ = 0;
+  GLuint sharpProgram_ = 0;  // made when first needed
+  bool sharpFailed_ = false;
   // The one holding the last presented frame, kLastInWindow when that frame
   // was drawn into the window (lastLog_ holds it), -1 before the first present.
   int last_ = -1;
@@ -649,7 +679,9 @@ void GlRenderer::ReleaseResources() {
     if (targets_[i]) gl_.DeleteTextures(1, &targets_[i]);
     framebuffers_[i] = targets_[i] = 0;
   }
-  EnlargedFramebuffer(0);
+  if (sharpProgram_) gl_.DeleteProgram(sharpProgram_);
+  sharpProgram_ = 0;
+  sharpFailed_ = false;
   if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   for (GLuint& program : programs_) {
@@ -1256,45 +1288,64 @@ void GlRenderer::ShowScaled(int dw, int dh) {
     gl_.Clear(GL_COLOR_BUFFER_BIT);
   }
   if (place.width <= 0 || place.height <= 0) return;
-  GLuint from = framebuffers_[current_];
-  int fromW = width_, fromH = height_;
-  if (place.filtered && place.factor > 1) {
-    if (GLuint enlarged = EnlargedFramebuffer(place.factor)) {
-      fromW = width_ * place.factor;
-      fromH = height_ * place.factor;
-      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
-      gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, enlarged);
-      gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, fromW, fromH, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-      from = enlarged;
-    }
-  }
+  if (place.filtered && DrawSharp(place, dh)) return;
   // GL counts rows from the bottom.
   const int bottom = dh - place.y - place.height;
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[current_]);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl_.BlitFramebuffer(0, 0, fromW, fromH, place.x, bottom, place.x + place.width,
+  gl_.BlitFramebuffer(0, 0, width_, height_, place.x, bottom, place.x + place.width,
                       bottom + place.height, GL_COLOR_BUFFER_BIT,
                       place.filtered ? GL_LINEAR : GL_NEAREST);
 }
 
-GLuint GlRenderer::EnlargedFramebuffer(int factor) {
-  if (factor >= 2 && factor == enlargedFactor_) return enlargedFramebuffer_;
-  if (enlargedFramebuffer_) gl_.DeleteFramebuffers(1, &enlargedFramebuffer_);
-  if (enlargedTarget_) gl_.DeleteTextures(1, &enlargedTarget_);
-  enlargedFramebuffer_ = enlargedTarget_ = 0;
-  enlargedFactor_ = 0;
-  if (factor < 2 || width_ * factor > maxTextureSize_ || height_ * factor > maxTextureSize_)
-    return 0;
-  enlargedTarget_ = NewTexture(width_ * factor, height_ * factor, nullptr, false, GL_RGB8);
-  gl_.GenFramebuffers(1, &enlargedFramebuffer_);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, enlargedFramebuffer_);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, enlargedTarget_, 0);
-  const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) return EnlargedFramebuffer(0);
-  enlargedFactor_ = factor;
-  return enlargedFramebuffer_;
+bool GlRenderer::DrawSharp(const FramePlacement& place, int dh) {
+  if (!sharpProgram_ && !sharpFailed_) {
+    std::string reason;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kSharpVertexShader, &reason);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kSharpFragmentShader, &reason) : 0;
+    if (fs) {
+      sharpProgram_ = gl_.CreateProgram();
+      gl_.AttachShader(sharpProgram_, vs);
+      gl_.AttachShader(sharpProgram_, fs);
+      gl_.BindAttribLocation(sharpProgram_, kPosition, "a_position");
+      gl_.BindAttribLocation(sharpProgram_, kTexcoord, "a_texcoord");
+      gl_.LinkProgram(sharpProgram_);
+      GLint linked = 0;
+      gl_.GetProgramiv(sharpProgram_, GL_LINK_STATUS, &linked);
+      if (!linked) {
+        gl_.DeleteProgram(sharpProgram_);
+        sharpProgram_ = 0;
+      }
+    }
+    if (vs) gl_.DeleteShader(vs);
+    if (fs) gl_.DeleteShader(fs);
+    // Without it the frame is filtered straight to the picture's size.
+    sharpFailed_ = sharpProgram_ == 0;
+    if (sharpFailed_) std::fprintf(stderr, "Fleecewick: no sharp scaling: %s\n", reason.c_str());
+  }
+  if (!sharpProgram_) return false;
+  gl_.UseProgram(sharpProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(sharpProgram_, "u_frame"), 0);
+  gl_.Uniform2f(gl_.GetUniformLocation(sharpProgram_, "u_size"), static_cast<float>(width_),
+                static_cast<float>(height_));
+  gl_.Uniform2f(gl_.GetUniformLocation(sharpProgram_, "u_factor"),
+                static_cast<float>(place.factor), static_cast<float>(place.factor));
+  appliedBlend_ = -1;  // the next batch sets its program and blending again
+  gl_.Disable(GL_BLEND);
+  gl_.Viewport(place.x, dh - place.y - place.height, place.width, place.height);
+  gl_.BindTexture(GL_TEXTURE_2D, targets_[current_]);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255},
+                          {1, -1, 1, 0, 255, 255, 255, 255},
+                          {1, 1, 1, 1, 255, 255, 255, 255},
+                          {-1, 1, 0, 1, 255, 255, 255, 255}};
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.Viewport(0, 0, width_, height_);
+  return true;
 }
 
 bool GlRenderer::DrawableSize(int* width, int* height) const {

@@ -209,9 +209,9 @@ void SoftwareRenderer::Close() {
     if (target) SDL_DestroyTexture(target);
     target = nullptr;
   }
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  enlarged_ = nullptr;
-  enlargedFactor_ = 0;
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  pictureWidth_ = pictureHeight_ = 0;
   shown_ = -1;
   frameStarted_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -470,13 +470,8 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   if (!DrawableSize(&outW, &outH)) outW = outH = 0;
   const FramePlacement place = PlaceFrame(outW, outH, width_, height_, WholeNumberScaling());
   SDL_Texture* frame = targets_[current_];
-  if (place.filtered && place.factor > 1) {
-    if (SDL_Texture* enlarged = EnlargedTarget(place.factor)) {
-      SDL_SetRenderTarget(renderer_, enlarged);
-      SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
-      SDL_RenderCopy(renderer_, frame, nullptr, nullptr);
-      frame = enlarged;
-    }
+  if (place.width != width_ || place.height != height_) {
+    if (SDL_Texture* picture = ScaledPicture(place)) frame = picture;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -495,14 +490,28 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   drawCalls_ = 0;
 }
 
-SDL_Texture* SoftwareRenderer::EnlargedTarget(int factor) {
-  if (enlarged_ && enlargedFactor_ == factor) return enlarged_;
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                width_ * factor, height_ * factor);
-  enlargedFactor_ = enlarged_ ? factor : 0;
-  if (enlarged_) SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
-  return enlarged_;
+SDL_Texture* SoftwareRenderer::ScaledPicture(const FramePlacement& place) {
+  if (!picture_ || pictureWidth_ != place.width || pictureHeight_ != place.height) {
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 place.width, place.height);
+    pictureWidth_ = picture_ ? place.width : 0;
+    pictureHeight_ = picture_ ? place.height : 0;
+    if (!picture_) return nullptr;
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  }
+  framePixels_.resize(static_cast<size_t>(width_) * height_);
+  SDL_SetRenderTarget(renderer_, targets_[current_]);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, framePixels_.data(),
+                           width_ * 4) != 0)
+    return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return nullptr;
+  scaler_.Scale(framePixels_.data(), width_, height_, place, static_cast<uint32_t*>(pixels),
+                pitch / 4);
+  SDL_UnlockTexture(picture_);
+  return picture_;
 }
 
 // The window's size in pixels, which its surface follows (SDL's output size

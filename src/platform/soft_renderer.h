@@ -1,7 +1,8 @@
 // The renderer used when OpenGL cannot open: SDL's own 2D renderer in its
 // software flavour, so it runs with no GPU and no GL library.  Every drawing
 // call goes into a render-target texture of the logical size, which Present
-// scales into the window with black bars.
+// scales into the window with black bars (sharply, on the CPU, through a
+// streaming texture of the picture's size).
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/frame_renderer.h"
+#include "platform/sharp_scaler.h"
 
 std::unique_ptr<FrameRenderer> CreateSoftwareRenderer();
 
@@ -67,9 +69,9 @@ class SoftwareRenderer : public FrameRenderer {
   bool PrepareShape(const DrawState& state, SDL_Color* colour);
   SoftFontAtlas& FallbackAtlas(const Font& font);
   void ReleaseTextures();
-  // The target the frame is enlarged into, `factor` times the logical size;
-  // null when it cannot be made.
-  SDL_Texture* EnlargedTarget(int factor);
+  // The frame in progress scaled to the placement's picture size, in a
+  // streaming texture; null when it cannot be made.
+  SDL_Texture* ScaledPicture(const FramePlacement& placement);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -81,8 +83,10 @@ class SoftwareRenderer : public FrameRenderer {
   int current_ = 0;
   int shown_ = -1;
   bool frameStarted_ = false;
-  SDL_Texture* enlarged_ = nullptr;
-  int enlargedFactor_ = 0;
+  SDL_Texture* picture_ = nullptr;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  std::vector<uint32_t> framePixels_;
+  SharpScaler scaler_;
   // Before the first change to the frame in progress.
   void StartDrawing(bool clearing);
   int width_ = 0;
