@@ -136,3 +136,8 @@ bool XvfbScreen::ReadScreen(std::vector<uint32_t>* pixels, int* width, int* heig
   *height = h;
   return true;
 }
+
+// SDL's X11 driver starts the D-Bus library (screen saver, input methods),
+// which keeps a little memory until the process ends; the leak checker of the
+// sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
