@@ -477,11 +477,20 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   if (place.width > 0 && place.height > 0) {
+    // Only the bars need black: the picture covers the rest.
+    const int right = place.x + place.width, bottom = place.y + place.height;
+    const SDL_Rect bars[4] = {{0, 0, outW, place.y},
+                              {0, bottom, outW, outH - bottom},
+                              {0, place.y, place.x, place.height},
+                              {right, place.y, outW - right, place.height}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
     const SDL_Rect dest{place.x, place.y, place.width, place.height};
     SDL_SetTextureScaleMode(frame, place.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, frame, nullptr, &dest);
+  } else {
+    SDL_RenderClear(renderer_);
   }
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, targets_[current_]);

@@ -211,18 +211,18 @@ TEST_P(ScreenScalingTest, FullScreenScalesSharply) {
 
 TEST_P(ScreenScalingTest, WholeNumberScalingShowsTheFrameAtItsSize) {
   if (!Opened(true)) return;
-  SetWholeNumberScaling(true);
   WaitForSize(1920, 1080);
   DrawMarkedFrame();
+  PresentUntil(240, 0, kFirst);
+  // From the next present on; what the larger picture covered becomes bars.
+  SetWholeNumberScaling(true);
   PresentUntil(560, 240, kFirst);
   EXPECT_TRUE(BlackAround(560, 240, 1360, 840));
-  EXPECT_EQ(At(560, 240), kFirst);
   EXPECT_EQ(At(1359, 839), kLast);
   EXPECT_EQ(At(561, 240), kFill);
   EXPECT_EQ(At(1358, 839), kFill);
   EXPECT_TRUE(MouseMaps(560, 240, 0, 0));
   EXPECT_TRUE(MouseMaps(1359, 839, 799, 599));
-  // And back to the largest size that fits at the next present.
   SetWholeNumberScaling(false);
   PresentUntil(240, 0, kFirst);
   EXPECT_TRUE(BlackAround(240, 0, 1680, 1080));
