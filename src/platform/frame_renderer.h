@@ -2,7 +2,8 @@
 // state of each call and shows it in the window.  The OpenGL renderer and the
 // SDL-renderer one implement it; the window backend owns the window and hands
 // it over.  Every frame is drawn at the game's own size (the logical size) and
-// scaled into the window with its aspect ratio kept and black bars.
+// scaled into the window with its aspect ratio kept and black bars, placed as
+// PlaceFrame says.
 #pragma once
 
 #include <SDL.h>
@@ -37,6 +38,13 @@ class FrameRenderer {
                         const DrawState& state) = 0;
   // Shows the frame, scaled into the window's current drawable size.
   virtual void Present(bool waitForVerticalBlank) = 0;
+  // The size in pixels of what Present draws into (the window's drawable);
+  // false when the renderer is not open.
+  virtual bool DrawableSize(int* width, int* height) const = 0;
+  // Only whole multiples of the frame's size from the next present on (the
+  // largest that fits, at least one), instead of the largest size that fits.
+  void SetWholeNumberScaling(bool on) { wholeNumberScaling_ = on; }
+  bool WholeNumberScaling() const { return wholeNumberScaling_; }
   // The last presented frame at the logical size, 0xAARRGGBB row by row.
   virtual bool ReadLastFrame(std::vector<uint32_t>* pixels) = 0;
   // Draw calls issued to the graphics API for the last presented frame.
@@ -45,4 +53,7 @@ class FrameRenderer {
   virtual bool DeviceUsable() const { return true; }
   // The window backend saw SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET.
   virtual void OnRenderReset() {}
+
+ private:
+  bool wholeNumberScaling_ = false;
 };

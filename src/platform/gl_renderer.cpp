@@ -4,7 +4,10 @@
 // the logical size is drawn straight into the window's back buffer and shown
 // by the swap alone.  Every other frame is drawn into one of two offscreen
 // colour buffers of the logical size and copied (scaled, with black bars) into
-// the window when presenting.
+// the window when presenting, where PlaceFrame says: a picture that is not a
+// whole multiple of the frame is drawn by a shader that samples the frame as
+// if enlarged by a whole factor with nearest-pixel sampling and then filtered
+// down, in one pass.
 // Drawing calls only append quads (position, texture coordinate, colour) to a
 // vertex array; the array is drawn with one glDrawElements whenever the
 // texture, filter, blend mode or clip rectangle changes, and before the frame
@@ -43,6 +46,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/frame_placement.h"
 #include "platform/services.h"
 
 namespace {
@@ -147,6 +151,35 @@ void main() {
   if (c.a <= 0.5) discard;
 #endif
   gl_FragColor = c;
+}
+)";
+
+// Presents the frame (u_frame, u_size pixels) as if it were enlarged u_factor
+// times with nearest-pixel sampling and that filtered linearly to the
+// picture: the two enlarged pixels around a picture pixel's centre are one
+// frame pixel (no filtering) or two neighbours, filtered between their
+// centres by the same fraction.
+const char* const kSharpVertexShader = R"(#version 110
+attribute vec2 a_position;
+attribute vec2 a_texcoord;
+varying vec2 v_texcoord;
+void main() {
+  gl_Position = vec4(a_position, 0.0, 1.0);
+  v_texcoord = a_texcoord;
+}
+)";
+const char* const kSharpFragmentShader = R"(#version 110
+uniform sampler2D u_frame;
+uniform vec2 u_size;
+uniform vec2 u_factor;
+varying vec2 v_texcoord;
+void main() {
+  vec2 p = v_texcoord * u_size * u_factor - 0.5;
+  vec2 e = floor(p);
+  vec2 first = floor(e / u_factor);
+  vec2 second = floor((e + 1.0) / u_factor);
+  vec2 at = first + 0.5 + (second - first) * (p - e);
+  gl_FragColor = texture2D(u_frame, at / u_size);
 }
 )";
 
@@ -342,10 +375,16 @@ class GlRenderer : public FrameRenderer {
   void DrawText(const std::string& text, float x, float y, const Font& font,
                 const DrawState& state) override;
   void Present(bool waitForVerticalBlank) override;
+  bool DrawableSize(int* width, int* height) const override;
   bool ReadLastFrame(std::vector<uint32_t>* pixels) override;
   int DrawCallsLastFrame() const override { return drawCallsLastFrame_; }
 
  private:
+  // Scales the offscreen frame into the window's back buffer as placed.
+  void ShowScaled(int drawableWidth, int drawableHeight);
+  // Draws the offscreen frame into the window's back buffer as placed, with
+  // the sharp scaling shader; false when the shader cannot be had.
+  bool DrawSharp(const FramePlacement& placement, int drawableHeight);
   bool Fail(std::string* error, const std::string& reason);
   bool CreateResources(std::string* reason);
   void ReleaseResources();
@@ -424,6 +463,8 @@ class GlRenderer : public FrameRenderer {
   GLuint targets_[2] = {0, 0};       // colour textures of the frame buffers
   GLuint framebuffers_[2] = {0, 0};  // offscreen frames are drawn into one of them
   int current_ = 0;                  // the one being drawn unless direct_
+  GLuint sharpProgram_ = 0;  // made when first needed
+  bool sharpFailed_ = false;
   // The one holding the last presented frame, kLastInWindow when that frame
   // was drawn into the window (lastLog_ holds it), -1 before the first present.
   int last_ = -1;
@@ -693,6 +734,9 @@ void GlRenderer::ReleaseResources() {
     if (targets_[i]) gl_.DeleteTextures(1, &targets_[i]);
     framebuffers_[i] = targets_[i] = 0;
   }
+  if (sharpProgram_) gl_.DeleteProgram(sharpProgram_);
+  sharpProgram_ = 0;
+  sharpFailed_ = false;
   if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   for (GLuint& program : programs_) {
@@ -1333,25 +1377,7 @@ void GlRenderer::Present(bool waitForVerticalBlank) {
     last_ = kLastInWindow;
     direct_ = false;
   } else {
-    // Largest size of the frame's shape that fits; the rest is black.
-    int outW = dw, outH = dh;
-    if (static_cast<long long>(dw) * height_ > static_cast<long long>(dh) * width_)
-      outW = static_cast<int>(static_cast<long long>(dh) * width_ / height_);
-    else
-      outH = static_cast<int>(static_cast<long long>(dw) * height_ / width_);
-    const int outX = (dw - outW) / 2, outY = (dh - outH) / 2;
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (outW != dw || outH != dh) {
-      gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT);
-    }
-    if (outW > 0 && outH > 0) {
-      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[current_]);
-      gl_.BlitFramebuffer(0, 0, width_, height_, outX, outY, outX + outW, outY + outH,
-                          GL_COLOR_BUFFER_BIT,
-                          outW == width_ && outH == height_ ? GL_NEAREST : GL_LINEAR);
-    }
+    ShowScaled(dw, dh);
     SDL_GL_SwapWindow(window_);
     gl_.Enable(GL_SCISSOR_TEST);
     last_ = current_;
@@ -1361,6 +1387,81 @@ void GlRenderer::Present(bool waitForVerticalBlank) {
   drawCallsLastFrame_ = drawCalls_;
   drawCalls_ = 0;
   DeleteOrphans();
+}
+
+void GlRenderer::ShowScaled(int dw, int dh) {
+  const FramePlacement place = PlaceFrame(dw, dh, width_, height_, WholeNumberScaling());
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (place.x > 0 || place.y > 0 || place.width < dw || place.height < dh) {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  if (place.width <= 0 || place.height <= 0) return;
+  if (place.filtered && DrawSharp(place, dh)) return;
+  // GL counts rows from the bottom.
+  const int bottom = dh - place.y - place.height;
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[current_]);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, width_, height_, place.x, bottom, place.x + place.width,
+                      bottom + place.height, GL_COLOR_BUFFER_BIT,
+                      place.filtered ? GL_LINEAR : GL_NEAREST);
+}
+
+bool GlRenderer::DrawSharp(const FramePlacement& place, int dh) {
+  if (!sharpProgram_ && !sharpFailed_) {
+    std::string reason;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kSharpVertexShader, &reason);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kSharpFragmentShader, &reason) : 0;
+    if (fs) {
+      sharpProgram_ = gl_.CreateProgram();
+      gl_.AttachShader(sharpProgram_, vs);
+      gl_.AttachShader(sharpProgram_, fs);
+      gl_.BindAttribLocation(sharpProgram_, kPosition, "a_position");
+      gl_.BindAttribLocation(sharpProgram_, kTexcoord, "a_texcoord");
+      gl_.LinkProgram(sharpProgram_);
+      GLint linked = 0;
+      gl_.GetProgramiv(sharpProgram_, GL_LINK_STATUS, &linked);
+      if (!linked) {
+        gl_.DeleteProgram(sharpProgram_);
+        sharpProgram_ = 0;
+      }
+    }
+    if (vs) gl_.DeleteShader(vs);
+    if (fs) gl_.DeleteShader(fs);
+    // Without it the frame is filtered straight to the picture's size.
+    sharpFailed_ = sharpProgram_ == 0;
+    if (sharpFailed_) std::fprintf(stderr, "Fleecewick: no sharp scaling: %s\n", reason.c_str());
+  }
+  if (!sharpProgram_) return false;
+  gl_.UseProgram(sharpProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(sharpProgram_, "u_frame"), 0);
+  gl_.Uniform2f(gl_.GetUniformLocation(sharpProgram_, "u_size"), static_cast<float>(width_),
+                static_cast<float>(height_));
+  gl_.Uniform2f(gl_.GetUniformLocation(sharpProgram_, "u_factor"),
+                static_cast<float>(place.factor), static_cast<float>(place.factor));
+  appliedBlend_ = -1;  // the next batch sets its program and blending again
+  gl_.Disable(GL_BLEND);
+  gl_.Viewport(place.x, dh - place.y - place.height, place.width, place.height);
+  gl_.BindTexture(GL_TEXTURE_2D, targets_[current_]);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255},
+                          {1, -1, 1, 0, 255, 255, 255, 255},
+                          {1, 1, 1, 1, 255, 255, 255, 255},
+                          {-1, 1, 0, 1, 255, 255, 255, 255}};
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.Viewport(0, 0, width_, height_);
+  return true;
+}
+
+bool GlRenderer::DrawableSize(int* width, int* height) const {
+  if (!context_) return false;
+  SDL_GL_GetDrawableSize(window_, width, height);
+  return true;
 }
 
 bool GlRenderer::ReadLastFrame(std::vector<uint32_t>* pixels) {

@@ -9,11 +9,13 @@
 
 #include "platform/backend.h"
 #include "platform/builtin_font.h"
+#include "platform/screen_scaling.h"
 
 namespace {
 std::unique_ptr<Backend> TheBackend;
 InputState TheInput;
 DrawState TheDrawState;
+bool TheWholeNumberScaling = false;
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -39,6 +41,7 @@ void ResetServices() {
   TheDrawState = DrawState();
   SetDataFolder("");
   SeedRandom(0);
+  TheWholeNumberScaling = false;
 }
 
 // ---- Drawing -------------------------------------------------------------
@@ -292,6 +295,9 @@ void SetWindowIconFile(const std::string& path) {
 void LoadGamepadMappings(const std::string& path) {
   if (TheBackend) TheBackend->LoadGamepadMappings(ResolvePath(path));
 }
+
+void SetWholeNumberScaling(bool on) { TheWholeNumberScaling = on; }
+bool WholeNumberScaling() { return TheWholeNumberScaling; }
 
 std::string DriverText(int driver) {
   return TheBackend ? TheBackend->DriverText(driver) : " - Using unknown driver ";

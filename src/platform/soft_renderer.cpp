@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/frame_placement.h"
 #include "platform/services.h"
 
 // An image's pixels as textures of one SDL renderer.  Frames are stacked
@@ -226,6 +227,9 @@ void SoftwareRenderer::Close() {
     if (target) SDL_DestroyTexture(target);
     target = nullptr;
   }
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  pictureWidth_ = pictureHeight_ = 0;
   shown_ = -1;
   frameStarted_ = false;
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -480,25 +484,69 @@ void SoftwareRenderer::Present(bool waitForVerticalBlank) {
   // is read back only when asked for.
   shown_ = current_;
   frameStarted_ = false;
+  int outW = 0, outH = 0;
+  if (!DrawableSize(&outW, &outH)) outW = outH = 0;
+  const FramePlacement place = PlaceFrame(outW, outH, width_, height_, WholeNumberScaling());
+  SDL_Texture* frame = targets_[current_];
+  if (place.width != width_ || place.height != height_) {
+    if (SDL_Texture* picture = ScaledPicture(place)) frame = picture;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW > 0 && outH > 0) {
-    const double scale = std::min(static_cast<double>(outW) / width_,
-                                  static_cast<double>(outH) / height_);
-    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-    const SDL_Rect dest{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_RenderCopy(renderer_, targets_[current_], nullptr, &dest);
+  if (place.width > 0 && place.height > 0) {
+    // Only the bars need black: the picture covers the rest.
+    const int right = place.x + place.width, bottom = place.y + place.height;
+    const SDL_Rect bars[4] = {{0, 0, outW, place.y},
+                              {0, bottom, outW, outH - bottom},
+                              {0, place.y, place.x, place.height},
+                              {right, place.y, outW - right, place.height}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    const SDL_Rect dest{place.x, place.y, place.width, place.height};
+    SDL_SetTextureScaleMode(frame, place.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, frame, nullptr, &dest);
+  } else {
+    SDL_RenderClear(renderer_);
   }
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, targets_[current_]);
 
   drawCallsLastFrame_ = drawCalls_;
   drawCalls_ = 0;
+}
+
+SDL_Texture* SoftwareRenderer::ScaledPicture(const FramePlacement& place) {
+  if (!picture_ || pictureWidth_ != place.width || pictureHeight_ != place.height) {
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 place.width, place.height);
+    pictureWidth_ = picture_ ? place.width : 0;
+    pictureHeight_ = picture_ ? place.height : 0;
+    if (!picture_) return nullptr;
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  }
+  framePixels_.resize(static_cast<size_t>(width_) * height_);
+  SDL_SetRenderTarget(renderer_, targets_[current_]);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, framePixels_.data(),
+                           width_ * 4) != 0)
+    return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return nullptr;
+  scaler_.Scale(framePixels_.data(), width_, height_, place, static_cast<uint32_t*>(pixels),
+                pitch / 4);
+  SDL_UnlockTexture(picture_);
+  return picture_;
+}
+
+// The window's size in pixels, which its surface follows (SDL's output size
+// would be the render target's while one is set).
+bool SoftwareRenderer::DrawableSize(int* width, int* height) const {
+  if (!renderer_ || !window_) return false;
+  SDL_GetWindowSizeInPixels(window_, width, height);
+  return true;
 }
 
 bool SoftwareRenderer::ReadLastFrame(std::vector<uint32_t>* pixels) {

@@ -1,7 +1,8 @@
 // The renderer used when OpenGL cannot open: SDL's own 2D renderer in its
 // software flavour, so it runs with no GPU and no GL library.  Every drawing
 // call goes into a render-target texture of the logical size, which Present
-// scales into the window with black bars.
+// scales into the window with black bars (sharply, on the CPU, through a
+// streaming texture of the picture's size).
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/frame_renderer.h"
+#include "platform/sharp_scaler.h"
 
 std::unique_ptr<FrameRenderer> CreateSoftwareRenderer();
 // The same drawing on another of SDL's render drivers ("opengl", ...), with
@@ -45,6 +47,7 @@ class SoftwareRenderer : public FrameRenderer {
   void DrawText(const std::string& text, float x, float y, const Font& font,
                 const DrawState& state) override;
   void Present(bool waitForVerticalBlank) override;
+  bool DrawableSize(int* width, int* height) const override;
   bool ReadLastFrame(std::vector<uint32_t>* pixels) override;
   int DrawCallsLastFrame() const override { return drawCallsLastFrame_; }
   bool DeviceUsable() const override { return renderer_ != nullptr && usable_; }
@@ -73,6 +76,9 @@ class SoftwareRenderer : public FrameRenderer {
   bool PrepareShape(const DrawState& state, SDL_Color* colour);
   SoftFontAtlas& FallbackAtlas(const Font& font);
   void ReleaseTextures();
+  // The frame in progress scaled to the placement's picture size, in a
+  // streaming texture; null when it cannot be made.
+  SDL_Texture* ScaledPicture(const FramePlacement& placement);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -84,6 +90,10 @@ class SoftwareRenderer : public FrameRenderer {
   int current_ = 0;
   int shown_ = -1;
   bool frameStarted_ = false;
+  SDL_Texture* picture_ = nullptr;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  std::vector<uint32_t> framePixels_;
+  SharpScaler scaler_;
   // Before the first change to the frame in progress.
   void StartDrawing(bool clearing);
   int width_ = 0;

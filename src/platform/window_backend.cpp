@@ -8,6 +8,7 @@
 #include "platform/image_loading.h"
 #include "platform/key_mapping.h"
 #include "platform/png_writer.h"
+#include "platform/screen_scaling.h"
 #include "platform/services.h"
 #include "platform/soft_renderer.h"
 
@@ -81,21 +82,6 @@ int PadButtonOf(uint8_t b) {
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
     default: return -1;
   }
-}
-
-struct Letterbox {
-  float scale = 1, offsetX = 0, offsetY = 0;
-};
-
-Letterbox LetterboxFor(int outW, int outH, int logicalW, int logicalH) {
-  Letterbox box;
-  if (outW <= 0 || outH <= 0 || logicalW <= 0 || logicalH <= 0) return box;
-  float sx = static_cast<float>(outW) / logicalW;
-  float sy = static_cast<float>(outH) / logicalH;
-  box.scale = sx < sy ? sx : sy;
-  box.offsetX = (outW - logicalW * box.scale) / 2.0f;
-  box.offsetY = (outH - logicalH * box.scale) / 2.0f;
-  return box;
 }
 }  // namespace
 
@@ -299,6 +285,7 @@ void WindowBackend::PresentFrame(int sync) {
   ++presented_;
   if (!active_) return;
   bool full = current_ && current_->depth != 0;
+  active_->SetWholeNumberScaling(WholeNumberScaling());
   active_->Present(sync == 1 || (sync == -1 && full));
 }
 
@@ -471,23 +458,45 @@ void WindowBackend::CloseGamepad(InputState& input) {
   for (int b = 0; b < kGameButtonCount; ++b) input.JoyButton(b, false);
 }
 
+bool WindowBackend::Placement(FramePlacement* placement, int* drawableW, int* drawableH,
+                              int* windowW, int* windowH) const {
+  if (!window_ || !current_ || !active_) return false;
+  SDL_GetWindowSize(window_, windowW, windowH);
+  if (!active_->DrawableSize(drawableW, drawableH)) return false;
+  if (*windowW <= 0 || *windowH <= 0) return false;
+  *placement = PlaceFrame(*drawableW, *drawableH, current_->width, current_->height,
+                          WholeNumberScaling());
+  return placement->width > 0 && placement->height > 0;
+}
+
+// Window coordinates are not drawable pixels where the desktop scales windows
+// (the drawable is then larger): the pixel under the pointer is the one whose
+// span holds the pointer's centre.
 void WindowBackend::WindowToGame(int wx, int wy, int* gx, int* gy) const {
-  int ww = 0, wh = 0;
-  int lw = current_ ? current_->width : 800, lh = current_ ? current_->height : 600;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  Letterbox box = LetterboxFor(ww, wh, lw, lh);
-  float x = (wx - box.offsetX) / box.scale, y = (wy - box.offsetY) / box.scale;
-  *gx = static_cast<int>(x < 0 ? 0 : (x > lw - 1 ? lw - 1 : x));
-  *gy = static_cast<int>(y < 0 ? 0 : (y > lh - 1 ? lh - 1 : y));
+  FramePlacement place;
+  int dw, dh, ww, wh;
+  if (!Placement(&place, &dw, &dh, &ww, &wh)) {
+    *gx = wx;
+    *gy = wy;
+    return;
+  }
+  const int ox = static_cast<int>((2 * static_cast<int64_t>(wx) + 1) * dw / (2 * int64_t{ww}));
+  const int oy = static_cast<int>((2 * static_cast<int64_t>(wy) + 1) * dh / (2 * int64_t{wh}));
+  DrawableToFrame(place, current_->width, current_->height, ox, oy, gx, gy);
 }
 
 void WindowBackend::GameToWindow(int gx, int gy, int* wx, int* wy) const {
-  int ww = 0, wh = 0;
-  int lw = current_ ? current_->width : 800, lh = current_ ? current_->height : 600;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  Letterbox box = LetterboxFor(ww, wh, lw, lh);
-  *wx = static_cast<int>(box.offsetX + (gx + 0.5f) * box.scale);
-  *wy = static_cast<int>(box.offsetY + (gy + 0.5f) * box.scale);
+  FramePlacement place;
+  int dw, dh, ww, wh;
+  if (!Placement(&place, &dw, &dh, &ww, &wh)) {
+    *wx = gx;
+    *wy = gy;
+    return;
+  }
+  int ox, oy;
+  FrameToDrawable(place, current_->width, current_->height, gx, gy, &ox, &oy);
+  *wx = static_cast<int>((2 * static_cast<int64_t>(ox) + 1) * ww / (2 * int64_t{dw}));
+  *wy = static_cast<int>((2 * static_cast<int64_t>(oy) + 1) * wh / (2 * int64_t{dh}));
 }
 
 void WindowBackend::MoveMousePointer(int x, int y, InputState& input) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_placement.h"
 #include "platform/frame_renderer.h"
 
 class WindowBackend : public Backend {
@@ -70,9 +71,14 @@ class WindowBackend : public Backend {
   void UpdateGamepadAxes(InputState& input);
   void OpenFirstGamepad();
   void CloseGamepad(InputState& input);
-  // Window coordinates to game pixels and back, through the letterbox.
+  // Window coordinates to game pixels and back, through the placement the
+  // active renderer presents with.
   void WindowToGame(int wx, int wy, int* gx, int* gy) const;
   void GameToWindow(int gx, int gy, int* wx, int* wy) const;
+  // The frame's placement in the drawable and the window's size; false when
+  // no display is open.
+  bool Placement(FramePlacement* placement, int* drawableW, int* drawableH, int* windowW,
+                 int* windowH) const;
   void ApplyIcon(SDL_Window* window);
   static void AudioCallback(void* self, Uint8* stream, int len);
 
