@@ -109,6 +109,7 @@ class TimedRenderer : public FrameRenderer {
   }
   void Present(bool wait) override {
     Start();
+    inner_->SetWholeNumberScaling(WholeNumberScaling());
     inner_->Present(wait);
     if (finish_) {
       auto glFinish = reinterpret_cast<GlFinishFn>(SDL_GL_GetProcAddress("glFinish"));
@@ -117,6 +118,7 @@ class TimedRenderer : public FrameRenderer {
     lastFrameSeconds = Now() - started_;
     drawing_ = false;
   }
+  bool DrawableSize(int* width, int* height) const override { return inner_->DrawableSize(width, height); }
   bool ReadLastFrame(std::vector<uint32_t>* pixels) override { return inner_->ReadLastFrame(pixels); }
   int DrawCallsLastFrame() const override { return inner_->DrawCallsLastFrame(); }
   bool DeviceUsable() const override { return inner_->DeviceUsable(); }

@@ -13,7 +13,9 @@ namespace {
 class DataFolderChoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(FLEECEWICK_TEST_TMP) / "data_folder_test";
+    // A tree per test: CTest runs them side by side.
+    root_ = fs::path(FLEECEWICK_TEST_TMP) /
+            (std::string("data_folder_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     for (const fs::path& p : {Exe(), Beside(), Installed()}) fs::create_directories(p);
   }

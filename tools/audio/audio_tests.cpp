@@ -1,6 +1,7 @@
 // Tests of the sound generators: instruments in tune, scores read and checked
 // bar by bar, loops that fold seamlessly, levelled effects, stable encoding.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
@@ -74,7 +75,10 @@ TEST(Instruments, PlayInTuneAcrossTheirRange) {
 class ScoreFile : public ::testing::Test {
  protected:
   std::string Write(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "score_test.tune";
+    // One file per test and process: CTest runs these tests side by side.
+    const std::string path = ::testing::TempDir() + "score_test_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(::getpid()) + ".tune";
     std::ofstream(path) << text;
     return path;
   }
