@@ -62,13 +62,18 @@ bool GlRenderer::QuadClipOf(const DrawState& state, BatchKey* key, bool exact) {
 
 void GlRenderer::Begin(const BatchKey& key, float x0, float y0, float x1, float y1) {
   key_ = key;
-  if (!frameStarted_) {
-    MakeCurrent();
-    StartFrame(false);
-  }
   // Within the cut, too (quads of exact drawings are cut to it).
   box_ = {std::max(std::min(x0, x1), cutX0_), std::max(std::min(y0, y1), cutY0_),
           std::min(std::max(x0, x1), cutX1_), std::min(std::max(y0, y1), cutY1_)};
+  if (!frameStarted_) {
+    MakeCurrent();
+    // A frame that starts by replacing every pixel (a backdrop drawn solid)
+    // needs nothing of the last one, as after a clear.
+    const bool replacesAll = key.blend == kBlendSolid && key.clipX == 0 && key.clipY == 0 &&
+                             key.clipW == width_ && key.clipH == height_ && box_.x0 <= 0 &&
+                             box_.y0 <= 0 && box_.x1 >= width_ && box_.y1 >= height_;
+    StartFrame(replacesAll);
+  }
   if (!options_.reorder && runCount_ > 0 && runs_[runCount_ - 1].key != key_) Flush();
   for (size_t i = runCount_; i-- > 0;) {
     const PendingRun& run = runs_[i];

@@ -212,6 +212,14 @@ void SoftwareRenderer::StartDrawing(bool clearing) {
   current_ = next;
 }
 
+void SoftwareRenderer::StartIfReplacingAll(const DrawState& state, int x0, int y0, int x1, int y1) {
+  if (frameStarted_ || state.blend != kBlendSolid) return;
+  if (state.viewX > 0 || state.viewY > 0 || state.viewX + state.viewW < width_ ||
+      state.viewY + state.viewH < height_)
+    return;
+  if (x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_) StartDrawing(true);
+}
+
 void SoftwareRenderer::ReleaseTextures() {
   std::unordered_set<SoftTextureCopy*> copies;
   copies.swap(copies_);
@@ -318,6 +326,7 @@ void SoftwareRenderer::CopyRegion(Image& image, const SDL_Rect& source, float le
   PixelSpan(left, right, &x0, &x1);
   PixelSpan(top, bottom, &y0, &y1);
   if (x1 <= x0 || y1 <= y0) return;
+  StartIfReplacingAll(state, x0, y0, x1, y1);
   if (!ApplyViewport(state)) return;
   SoftTextureCopy* copy = TextureOf(image);
   if (!copy) return;
@@ -388,6 +397,7 @@ void SoftwareRenderer::DrawRect(float x, float y, float w, float h, const DrawSt
   PixelSpan(std::min(ax, bx), std::max(ax, bx), &x0, &x1);
   PixelSpan(std::min(ay, by), std::max(ay, by), &y0, &y1);
   if (x1 <= x0 || y1 <= y0) return;
+  StartIfReplacingAll(state, x0, y0, x1, y1);
   SDL_Color colour;
   if (!PrepareShape(state, &colour)) return;
   const SDL_FRect rect{static_cast<float>(x0), static_cast<float>(y0),

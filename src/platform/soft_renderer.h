@@ -96,6 +96,9 @@ class SoftwareRenderer : public FrameRenderer {
   SharpScaler scaler_;
   // Before the first change to the frame in progress.
   void StartDrawing(bool clearing);
+  // A frame that starts by replacing every pixel (a backdrop drawn solid over
+  // the whole frame, pixels x0..x1, y0..y1) starts as after a clear.
+  void StartIfReplacingAll(const DrawState& state, int x0, int y0, int x1, int y1);
   int width_ = 0;
   int height_ = 0;
   uint64_t generation_ = 0;

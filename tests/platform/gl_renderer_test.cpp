@@ -862,6 +862,25 @@ TEST_F(GlRendererTest, LastFrameStaysReadableWhileTheNextIsDrawn) {
   // Presenting again without drawing shows the same frame.
   Show();
   EXPECT_TRUE(PixelIs(5, 5, kBlue));
+
+  // A frame that starts with a picture drawn solid over the whole frame (as a
+  // backdrop is) needs nothing of the last one, which stays readable.
+  Image backdrop = SolidFrames(kWidth, kHeight, {Argb(255, kGreen)});
+  renderer_->DrawImage(backdrop, 0, 0, 0, StateWith(kBlendSolid));
+  renderer_->DrawRect(0, 0, 10, 10, StateWith(kBlendSolid, kRed));
+  ASSERT_TRUE(renderer_->ReadLastFrame(&frame_));
+  EXPECT_TRUE(PixelIs(5, 5, kBlue));
+  EXPECT_TRUE(PixelIs(20, 20, kBlack));
+  Show();
+  EXPECT_TRUE(PixelIs(5, 5, kRed));
+  EXPECT_TRUE(PixelIs(20, 20, kGreen));
+  // The whole frame through a viewport a pixel narrower builds on the last.
+  DrawState narrower = StateWith(kBlendSolid, kBlue);
+  narrower.viewW = kWidth - 1;
+  renderer_->DrawRect(0, 0, kWidth, kHeight, narrower);
+  Show();
+  EXPECT_TRUE(PixelIs(20, 20, kBlue));
+  EXPECT_TRUE(PixelIs(kWidth - 1, 20, kGreen)) << "the column outside the viewport lost the last frame";
 }
 
 TEST_F(GlRendererTest, AFrameShownAgainOrDrawnOverKeepsEveryStep) {

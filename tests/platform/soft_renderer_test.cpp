@@ -181,6 +181,25 @@ TEST_F(SoftRendererTest, TheShownFrameStaysReadableWhileTheNextIsDrawn) {
   ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
   EXPECT_EQ(pixelAt(shown, 5, 5), 0xFF000000u);
   EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF0000FFu);
+  // Started by a picture drawn solid over the whole frame (as a backdrop is):
+  // nothing of the last frame is needed, and it stays readable meanwhile.
+  Image backdrop = SolidImage(kWidth, kHeight, 0xFF336699u);
+  renderer_->DrawImage(backdrop, 0, 0, 0, StateWith(kBlendSolid));
+  renderer_->DrawRect(0, 0, 10, 10, StateWith(kBlendSolid, 255, 255, 0));
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF0000FFu);
+  renderer_->Present(false);
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 5, 5), 0xFFFFFF00u);
+  EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF336699u);
+  // The whole frame through a viewport a pixel narrower builds on the last.
+  DrawState narrower = StateWith(kBlendSolid, 0, 255, 0);
+  narrower.viewW = kWidth - 1;
+  renderer_->DrawRect(0, 0, kWidth, kHeight, narrower);
+  renderer_->Present(false);
+  ASSERT_TRUE(renderer_->ReadLastFrame(&shown));
+  EXPECT_EQ(pixelAt(shown, 45, 5), 0xFF00FF00u);
+  EXPECT_EQ(pixelAt(shown, kWidth - 1, 5), 0xFF336699u) << "the column outside the viewport lost the last frame";
 }
 
 TEST_F(SoftRendererTest, CountsTheDrawCallsOfEachFrame) {
