@@ -17,7 +17,8 @@ std::string MakeCycle() {
   for (char c = '0'; c <= '9'; ++c) cycle += c;
   cycle += ' ';
   for (int c = 0x21; c < 0x7F; ++c) {
-    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    const bool letterOrDigit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     if (letterOrDigit || c == '"' || c == '/' || c == '\\' || c == '|') continue;
     cycle += static_cast<char>(c);
   }

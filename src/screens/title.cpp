@@ -603,8 +603,8 @@ void Title::DrawQuestList() const {
   }
 }
 
-// The name as shown: with the controller's letter, marked by a light box and a
-// bar under it in place of the blinking cursor; once the controller is used,
+// The name as shown: with the controller's letter, set in a light box over a
+// bar in place of the blinking cursor; once the controller is used,
 // a hint line in the small font under the name.
 void Title::DrawNameEntry() const {
   const std::string title = "Please enter your name:";
@@ -650,6 +650,10 @@ void Title::DrawNameEntry() const {
     SetDrawColour(0, 0, 0);
     SetDrawAlpha(alpha);
     DrawRectAt(x, static_cast<float>(nameTop + lineHeight), w, 3.0f);
+    // The letter again, over its box.
+    FontList::UseFont(kLargeBodyFont);
+    DrawTextAt(std::string(1, static_cast<char>(NameEntryChoice)),
+               static_cast<float>(left + nameWidth), static_cast<float>(nameTop));
   } else if (std::fmod(ActiveTime, 64.0f) >= 32.0f) {
     DrawRectAt(static_cast<float>(left + nameWidth), static_cast<float>(nameTop + 6), 2.0f, 20.0f);
   }
@@ -657,8 +661,9 @@ void Title::DrawNameEntry() const {
     FontList::UseFont(kSmallBodyFont);
     SetDrawColour(0, 0, 0);
     SetDrawAlpha(alpha);
+    const int hintTop = nameTop + lineHeight + (lineHeight - TextHeightOf(kNamePadHint)) / 2;
     DrawTextAt(kNamePadHint, static_cast<float>((ScreenWidth - hintWidth) / 2),
-               static_cast<float>(nameTop + lineHeight + (lineHeight - TextHeightOf(kNamePadHint)) / 2));
+               static_cast<float>(hintTop));
   }
   if (!NameEntryNotice.empty()) {
     FontList::UseFont(kSmallBodyFont);

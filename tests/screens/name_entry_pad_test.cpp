@@ -36,8 +36,9 @@ class NameEntryPadTest : public UiTest {
     Profile::ResetToProgramStart();
     GameFolder = dir.path();
     CreateFolder(dir / "Data", 0);
-    WriteFileBytes(dir / "Data/quests.xml",
-                   "<quests><q id=\"1\" name=\"One\" filename=\"a.xml\" image=\"2002\" info=\"i\"/></quests>");
+    WriteFileBytes(
+        dir / "Data/quests.xml",
+        "<quests><q id=\"1\" name=\"One\" filename=\"a.xml\" image=\"2002\" info=\"i\"/></quests>");
     Open();
   }
   void TearDown() override {
@@ -62,13 +63,26 @@ class NameEntryPadTest : public UiTest {
   void Play(const std::string& presses) {
     for (char p : presses) {
       switch (p) {
-        case 'u': Input().JoyAxes(0.0f, -1.0f); break;
-        case 'd': Input().JoyAxes(0.0f, 1.0f); break;
-        case 'l': Input().JoyAxes(-1.0f, 0.0f); break;
-        case 'r': Input().JoyAxes(1.0f, 0.0f); break;
-        case 's': Input().JoyButton(kPadSouth, true); break;
-        case '!': Input().JoyButton(kPadStart, true); break;
-        default: FAIL() << "no such press: " << p;
+        case 'u':
+          Input().JoyAxes(0.0f, -1.0f);
+          break;
+        case 'd':
+          Input().JoyAxes(0.0f, 1.0f);
+          break;
+        case 'l':
+          Input().JoyAxes(-1.0f, 0.0f);
+          break;
+        case 'r':
+          Input().JoyAxes(1.0f, 0.0f);
+          break;
+        case 's':
+          Input().JoyButton(kPadSouth, true);
+          break;
+        case '!':
+          Input().JoyButton(kPadStart, true);
+          break;
+        default:
+          FAIL() << "no such press: " << p;
       }
       Update();
       Input().JoyAxes(0.0f, 0.0f);
@@ -98,7 +112,8 @@ TEST(NameLetterCycle, RunsThroughTheLettersDigitsAndSignsANameMayHoldOnce) {
   EXPECT_EQ(cycle.substr(0, 63), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ");
   for (char c : cycle) {
     EXPECT_EQ(cycle.find(c), cycle.rfind(c)) << "twice: " << c;
-    EXPECT_TRUE(IsProfileNameAllowed(std::string("A") + c)) << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_TRUE(IsProfileNameAllowed(std::string("A") + c))
+        << static_cast<int>(static_cast<unsigned char>(c));
   }
   for (char c : {'.', '-', '_', '\'', '!', '~', '\xC9', '\xE9', '\xDF', '\xFF'}) {
     EXPECT_NE(cycle.find(c), std::string::npos) << "missing: " << c;
@@ -154,7 +169,8 @@ TEST_F(NameEntryPadTest, PressSequencesMakeTheNameAndTheNotice) {
     if (c.notice.empty()) {
       EXPECT_EQ(NameEntryNotice, "") << c.presses;
     } else {
-      EXPECT_NE(NameEntryNotice.find(c.notice), std::string::npos) << c.presses << ": " << NameEntryNotice;
+      EXPECT_NE(NameEntryNotice.find(c.notice), std::string::npos)
+          << c.presses << ": " << NameEntryNotice;
     }
     EXPECT_EQ(TitleState, kTitleNameEntry) << c.presses;
   }
@@ -274,6 +290,12 @@ TEST_F(NameEntryPadTest, TheLetterBeingChosenIsMarkedAndTheHintShowsOnceTheContr
   EXPECT_EQ(marked[1].state.r, 0) << "the bar is dark";
   EXPECT_FLOAT_EQ(marked[1].h, 3.0f);
   EXPECT_GT(marked[1].y, marked[0].y);
+  // The letter is drawn again over its box, so the box does not pale it.
+  const auto& calls = backend->FrameCalls();
+  const auto box =
+      std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.kind == Call::kRect; });
+  EXPECT_TRUE(std::any_of(box, calls.end(),
+                          [](const Call& c) { return c.kind == Call::kText && c.text == "a"; }));
   // The panel widened for the hint, so the name starts further left.
   EXPECT_LT(marked[0].x + 2.0f, cursorX);
 }
