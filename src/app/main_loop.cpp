@@ -177,10 +177,12 @@ void MainLoop::UpdatePointerButton() {
 
 void MainLoop::UpdateDirections() {
   const float deadZone = 0.1f;
-  MoveLeft = (IsKeyDown(KeyCodeLeft) || JoyXAxis(0) < -deadZone) ? 1 : 0;
-  MoveRight = (IsKeyDown(KeyCodeRight) || JoyXAxis(0) > deadZone) ? 1 : 0;
-  MoveUp = (IsKeyDown(KeyCodeUp) || JoyYAxis(0) < -deadZone) ? 1 : 0;
-  MoveDown = (IsKeyDown(KeyCodeDown) || JoyYAxis(0) > deadZone) ? 1 : 0;
+  const float joyX = PadDirectionsTaken ? 0.0f : JoyXAxis(0);
+  const float joyY = PadDirectionsTaken ? 0.0f : JoyYAxis(0);
+  MoveLeft = (IsKeyDown(KeyCodeLeft) || joyX < -deadZone) ? 1 : 0;
+  MoveRight = (IsKeyDown(KeyCodeRight) || joyX > deadZone) ? 1 : 0;
+  MoveUp = (IsKeyDown(KeyCodeUp) || joyY < -deadZone) ? 1 : 0;
+  MoveDown = (IsKeyDown(KeyCodeDown) || joyY > deadZone) ? 1 : 0;
 }
 
 void MainLoop::UpdateGamePointer(float step) {

@@ -25,6 +25,7 @@ int MoveLeft = 0;
 int MoveRight = 0;
 int MoveUp = 0;
 int MoveDown = 0;
+int PadDirectionsTaken = 0;
 int KeyCodeLeft = kKeyLeft;
 int KeyCodeRight = kKeyRight;
 int KeyCodeUp = kKeyUp;
@@ -60,6 +61,7 @@ void ResetGlobals() {
   VirtualPointer = 0;
   PointerAnchorX = PointerAnchorY = 0;
   MoveLeft = MoveRight = MoveUp = MoveDown = 0;
+  PadDirectionsTaken = 0;
   KeyCodeLeft = kKeyLeft;
   KeyCodeRight = kKeyRight;
   KeyCodeUp = kKeyUp;

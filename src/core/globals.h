@@ -30,6 +30,9 @@ extern int MoveLeft;
 extern int MoveRight;
 extern int MoveUp;
 extern int MoveDown;
+// 1 while a screen reads the controller's stick and d-pad itself: they then
+// leave the direction flags and the game pointer alone (the keys still move it).
+extern int PadDirectionsTaken;
 extern int KeyCodeLeft;
 extern int KeyCodeRight;
 extern int KeyCodeUp;

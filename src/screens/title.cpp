@@ -39,6 +39,7 @@ Callback DeferredCloseCallback;
 int CheatIndex = -1;
 int CheatPosition = 0;
 std::string NameEntryNotice;
+int NameEntryChoice = 0;
 
 namespace {
 
@@ -69,6 +70,8 @@ void FadeOutToLeave() {
   TitleCountdown = 60;
   TitleMusicFade.SetTargetIn(0.0f, 50);
 }
+
+const char kNamePadHint[] = "Up/Down: letter  Right: next  Left: delete  Start: done";
 
 const std::string* Attr(const xmlNode* node, const char* name) {
   const xmlAttribute* a = node->Attribute(name);
@@ -297,6 +300,7 @@ void Title::CreateProfileMenu() {
   TitleState = kTitleProfileList;
   ProfileNameInput.clear();
   NameEntryNotice.clear();
+  NameEntryChoice = 0;
   ProfileNames.clear();
   if (FolderListing* listing = OpenFolderListing(GameFolder + "/Profiles")) {
     for (std::string entry = NextFolderEntry(listing); !entry.empty();
@@ -339,6 +343,7 @@ void Title::NewProfile() {
   GUI::Clear();
   TitleState = kTitleNameEntry;
   NameEntryNotice.clear();
+  NameEntryChoice = 0;
 }
 
 void Title::Suspend() { AudioList::PauseSound(kTitleMusic); }
@@ -394,35 +399,11 @@ void Title::HandleEscape() {
   }
 }
 
-// Enter makes the profile; Backspace drops a character; any other character
-// is taken while the name is shorter than 48 and would still be a name the
-// game can keep, otherwise the player is told why not.
-void Title::HandleNameEntry(int ch) {
-  if (ch == 13 || ch == 10) {
-    if (ProfileNameInput.empty()) return;
-    const std::string problem = ProfileNameProblem(ProfileNameInput);
-    if (!problem.empty()) {
-      NameEntryNotice = "This name cannot be used: it " + problem + ".";
-      return;
-    }
-    // A new profile of an existing name would replace that player's progress.
-    if (FileTypeOf(Profile::FilePath(ProfileNameInput)) != 0) {
-      NameEntryNotice = "There is a profile of that name already.";
-      return;
-    }
-    Profile::ResetProfile(ProfileNameInput);
-    Profile::SaveProfile();
-    LoadQuestsOrEnd();
-    CreateMainMenu();
-    TitleState = kTitleMainMenu;
-    NameEntryNotice.clear();
-    return;
-  }
-  if (ch == 8) {
-    if (!ProfileNameInput.empty()) ProfileNameInput.pop_back();
-    NameEntryNotice.clear();
-    return;
-  }
+namespace {
+
+// Takes one typed character into the name while it is shorter than 48 and
+// would still be a name the game can keep; otherwise the player is told why not.
+void TypeIntoName(int ch) {
   if (static_cast<int>(ProfileNameInput.size()) >= kMaxNameInput) return;
   const std::string longer = ProfileNameInput + static_cast<char>(ch);
   const std::string problem = ProfileNameProblem(longer);
@@ -432,6 +413,93 @@ void Title::HandleNameEntry(int ch) {
   }
   ProfileNameInput = longer;
   NameEntryNotice.clear();
+}
+
+// The controller's letter, when there is one, goes into the name as a typed
+// one would; false when it is refused, and then it stays to be changed.
+bool TakeNameChoice() {
+  if (NameEntryChoice == 0) return true;
+  const size_t before = ProfileNameInput.size();
+  TypeIntoName(NameEntryChoice);
+  if (ProfileNameInput.size() == before) return false;
+  NameEntryChoice = 0;
+  return true;
+}
+
+// The last character shown goes: the controller's letter, else the name's last.
+void DeleteFromName() {
+  if (NameEntryChoice != 0) {
+    NameEntryChoice = 0;
+  } else if (!ProfileNameInput.empty()) {
+    ProfileNameInput.pop_back();
+  }
+  NameEntryNotice.clear();
+}
+
+// Makes the profile of the name as shown, unless the name cannot be kept or
+// another player has it already.
+void ConfirmName() {
+  if (!TakeNameChoice()) return;
+  if (ProfileNameInput.empty()) return;
+  const std::string problem = ProfileNameProblem(ProfileNameInput);
+  if (!problem.empty()) {
+    NameEntryNotice = "This name cannot be used: it " + problem + ".";
+    return;
+  }
+  // A new profile of an existing name would replace that player's progress.
+  if (FileTypeOf(Profile::FilePath(ProfileNameInput)) != 0) {
+    NameEntryNotice = "There is a profile of that name already.";
+    return;
+  }
+  Profile::ResetProfile(ProfileNameInput);
+  Profile::SaveProfile();
+  LoadQuestsOrEnd();
+  Title::CreateMainMenu();
+  TitleState = kTitleMainMenu;
+  NameEntryNotice.clear();
+}
+
+}  // namespace
+
+// Enter makes the profile; Backspace drops a character; any other character
+// is taken after the controller's letter, if that one is taken.
+void Title::HandleNameEntry(int ch) {
+  if (ch == 13 || ch == 10) {
+    ConfirmName();
+  } else if (ch == 8) {
+    DeleteFromName();
+  } else if (TakeNameChoice()) {
+    TypeIntoName(ch);
+  }
+}
+
+// Up and down step the letter being chosen, which starts at "A" for a name's
+// first letter and at "a" after it (names mostly go on in small letters).
+void Title::HandleNamePad(int action) {
+  switch (action) {
+    case kNamePadUp:
+    case kNamePadDown:
+      if (NameEntryChoice == 0) {
+        if (static_cast<int>(ProfileNameInput.size()) >= kMaxNameInput) return;
+        NameEntryChoice = ProfileNameInput.empty() ? 'A' : 'a';
+      } else {
+        NameEntryChoice = static_cast<unsigned char>(
+            StepNameLetter(static_cast<char>(NameEntryChoice), action == kNamePadUp ? 1 : -1));
+      }
+      NameEntryNotice.clear();
+      break;
+    case kNamePadRight:
+      TakeNameChoice();
+      break;
+    case kNamePadLeft:
+      DeleteFromName();
+      break;
+    case kNamePadStart:
+      ConfirmName();
+      break;
+    default:
+      break;
+  }
 }
 
 void Title::Update(float dt) {
@@ -481,7 +549,16 @@ void Title::Update(float dt) {
     MessageList::Update(dt);
   }
   AddPointerSparkles(&sparkleTimer, dt);
-  if (TitleState == kTitleNameEntry && ch != 0) HandleNameEntry(ch);
+  if (TitleState == kTitleNameEntry) {
+    if (ch != 0) HandleNameEntry(ch);
+    for (int action : namePad.Poll(dt)) {
+      if (TitleState == kTitleNameEntry) HandleNamePad(action);
+    }
+  } else {
+    namePad.Reset();
+  }
+  // The name entry has the stick and the d-pad: the pointer stays put.
+  PadDirectionsTaken = TitleState == kTitleNameEntry ? 1 : 0;
 }
 
 void Title::DrawQuestList() const {
@@ -526,29 +603,67 @@ void Title::DrawQuestList() const {
   }
 }
 
+// The name as shown: with the controller's letter, set in a light box over a
+// bar in place of the blinking cursor; once the controller is used,
+// a hint line in the small font under the name.
 void Title::DrawNameEntry() const {
   const std::string title = "Please enter your name:";
-  std::string text = ProfileNameInput;
+  std::string shown = ProfileNameInput;
+  if (NameEntryChoice != 0) shown += static_cast<char>(NameEntryChoice);
+  std::string text = shown;
   if (text.empty()) {
     text = "     ";
   } else if (text.size() == 1) {
     text += " ";
   }
+  const bool hint = namePad.Used() != 0;
+  int hintWidth = 0;
+  if (hint) {
+    text += "| ";
+    FontList::UseFont(kSmallBodyFont);
+    hintWidth = TextWidthOf(kNamePadHint);
+  }
   const float alpha = static_cast<float>(TitleFade.Value() * 0.8);
-  DrawPanelAt(title, text, alpha, 0, 0, 0, 1);
-  const int pw = PanelWidth(title, text), ph = PanelHeight(title, text);
+  const int minWidth = hint ? hintWidth + 2 * kPanelMargin : 0;
+  DrawPanelAt(title, text, alpha, 0, 0, minWidth, 1);
+  int pw = PanelWidth(title, text);
+  if (pw < minWidth) pw = minWidth;
+  const int ph = PanelHeight(title, text);
+  const int left = (ScreenWidth - pw) / 2 + kPanelMargin;
   FontList::UseFont(kLargeBodyFont);
   const int nameWidth = TextWidthOf(ProfileNameInput);
+  const int shownWidth = TextWidthOf(shown);
+  const int lineHeight = TallestTextLine(text);
   FontList::UseFont(kLargeTitleFont);
   const int titleHeight = TextHeightOf(title);
+  const int nameTop = TruncToInt(titleHeight * 1.5 + (ScreenHeight - ph) / 2 + kPanelMargin);
   SetDrawColour(0, 0, 0);
   SetDrawAlpha(alpha);
   SetBlendMode(kBlendAlpha);
   SetDrawScale(1.0f, 1.0f);
-  if (std::fmod(ActiveTime, 64.0f) >= 32.0f) {
-    DrawRectAt(static_cast<float>((ScreenWidth - pw) / 2 + 24 + nameWidth),
-               static_cast<float>(TruncToInt(titleHeight * 1.5 + (ScreenHeight - ph) / 2 + 24 + 6)),
-               2.0f, 20.0f);
+  if (NameEntryChoice != 0) {
+    const float x = static_cast<float>(left + nameWidth - 2);
+    const float w = static_cast<float>(shownWidth - nameWidth + 4);
+    SetDrawColour(255, 255, 255);
+    SetDrawAlpha(alpha * 0.45f);
+    DrawRectAt(x, static_cast<float>(nameTop + 2), w, static_cast<float>(lineHeight - 2));
+    SetDrawColour(0, 0, 0);
+    SetDrawAlpha(alpha);
+    DrawRectAt(x, static_cast<float>(nameTop + lineHeight), w, 3.0f);
+    // The letter again, over its box.
+    FontList::UseFont(kLargeBodyFont);
+    DrawTextAt(std::string(1, static_cast<char>(NameEntryChoice)),
+               static_cast<float>(left + nameWidth), static_cast<float>(nameTop));
+  } else if (std::fmod(ActiveTime, 64.0f) >= 32.0f) {
+    DrawRectAt(static_cast<float>(left + nameWidth), static_cast<float>(nameTop + 6), 2.0f, 20.0f);
+  }
+  if (hint) {
+    FontList::UseFont(kSmallBodyFont);
+    SetDrawColour(0, 0, 0);
+    SetDrawAlpha(alpha);
+    const int hintTop = nameTop + lineHeight + (lineHeight - TextHeightOf(kNamePadHint)) / 2;
+    DrawTextAt(kNamePadHint, static_cast<float>((ScreenWidth - hintWidth) / 2),
+               static_cast<float>(hintTop));
   }
   if (!NameEntryNotice.empty()) {
     FontList::UseFont(kSmallBodyFont);
@@ -622,4 +737,6 @@ void Title::Reset() {
   CheatIndex = -1;
   CheatPosition = 0;
   NameEntryNotice.clear();
+  NameEntryChoice = 0;
+  PadDirectionsTaken = 0;
 }

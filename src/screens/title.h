@@ -10,6 +10,7 @@
 
 #include "core/event.h"
 #include "core/interpolation.h"
+#include "screens/name_pad.h"
 #include "screens/pointer_sparkles.h"
 #include "ui/control.h"
 #include "ui/text_button.h"
@@ -72,6 +73,9 @@ extern int CheatIndex;
 extern int CheatPosition;
 // Why the last character typed into the name was refused ("" when it was not).
 extern std::string NameEntryNotice;
+// The letter the controller is choosing at the end of the name (0 when none):
+// shown after the name, and part of it once moved on from or confirmed.
+extern int NameEntryChoice;
 
 class Title : public Event {
  public:
@@ -79,6 +83,7 @@ class Title : public Event {
   std::vector<Letter> letters;
   int endingRequested = 0;
   int escapeLatch = 0;
+  NamePad namePad;
 
   void Update(float dt) override;
   void Draw() override;
@@ -114,6 +119,7 @@ class Title : public Event {
   void HandlePhrase(int phrase);
   void HandleEscape();
   void HandleNameEntry(int ch);
+  void HandleNamePad(int action);
   void DrawQuestList() const;
   void DrawNameEntry() const;
 };

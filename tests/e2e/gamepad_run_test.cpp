@@ -117,6 +117,13 @@ class PadRun {
     stickY_ = y;
     Emit("joy_axis " + std::to_string(x) + " " + std::to_string(y));
   }
+  // Leans the stick one way for a frame and rests it for one.
+  void Lean(int x, int y) {
+    Stick(x, y);
+    Frame();
+    Stick(0, 0);
+    Frame();
+  }
   // Presses a button for three frames and lets it go.
   void Tap(int button) {
     Emit("joy_button_down " + std::to_string(button));
@@ -278,6 +285,81 @@ TEST(GamepadRun, EveryScreenFromTheTitleToPlayAndTheInLevelMenuWithOnlyAControll
     EXPECT_NE(line.find(" joy_"), std::string::npos) << line;
   }
   EXPECT_GT(events, 20);
+}
+
+// A first player, with no profile yet, names it with the controller alone
+// and goes on to the quest list; the stick leaves the pointer where it is
+// while the name entry has it.
+TEST(GamepadRun, AFirstPlayerNamesTheProfileWithOnlyAControllerAndReachesTheQuestList) {
+  TempDir home;
+  std::string script;
+  int frames = 0;
+  {
+    PadRun run(home);
+    ASSERT_TRUE(run.Until([] { return On<Title>() && TitleState == kTitleNameEntry; }));
+    run.Frames(50);
+    const int pointerX = PointerX, pointerY = PointerY;
+    // "Jo": up brings up A, nine more make it J, the south button moves on
+    // (right then has nothing to move on from); a second letter begun (down brings up a, up makes it b) and dropped
+    // with left; then o, fourteen on from a, which Start takes as it stands.
+    for (int i = 0; i < 10; ++i) run.Lean(0, -1);
+    EXPECT_EQ(NameEntryChoice, 'J');
+    run.Tap(kPadSouth);
+    run.Lean(1, 0);  // nothing to move on from
+    run.Lean(0, 1);
+    EXPECT_EQ(PointerX, pointerX);
+    EXPECT_EQ(PointerY, pointerY);
+    run.Lean(0, -1);
+    EXPECT_EQ(NameEntryChoice, 'b');
+    run.Lean(-1, 0);
+    EXPECT_EQ(ProfileNameInput, "J");
+    EXPECT_EQ(NameEntryChoice, 0);
+    for (int i = 0; i < 15; ++i) run.Lean(0, -1);
+    EXPECT_EQ(NameEntryChoice, 'o');
+    EXPECT_EQ(PointerX, pointerX);
+    EXPECT_EQ(PointerY, pointerY);
+    run.Tap(kPadStart);
+    ASSERT_EQ(TitleState, kTitleMainMenu) << NameEntryNotice;
+    EXPECT_EQ(Profile::ProfileName, "Jo");
+    run.CloseMessages();
+
+    // On through "Play" to the quest list, then back out with the east button.
+    ASSERT_TRUE(run.Until([] { return TitleState == kTitleMainMenu && Clickable(PlayButton.get()); }));
+    ASSERT_TRUE(run.Click(*PlayButton));
+    ASSERT_EQ(TitleState, kTitleQuestList);
+    ASSERT_FALSE(TitleQuests.empty());
+    ASSERT_TRUE(run.Until([] { return Clickable(TitleQuests.front().button.get()); }));
+    run.Tap(kPadEast);
+    ASSERT_TRUE(run.Until([] { return TitleState == kTitleMainMenu && Clickable(PlayButton.get()); }));
+    run.Tap(kPadEast);
+    ASSERT_TRUE(run.Until([] { return AppRunning == 0; }, 500));
+    frames = run.FramesPresented();
+    for (const std::string& line : run.Lines()) script += line + "\n";
+  }
+  EXPECT_EQ(FileTypeOf(home / "Fleecewick/Profiles/Jo.usr"), 1);
+  EXPECT_NE(ReadFileBytes(home / "Fleecewick/Fleecewick.ini").find("<profile name=\"Jo\"/>"), std::string::npos);
+
+  // The real executable, from a fresh folder too, replays the script of
+  // controller events alone to the same profile, taking nothing else.
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(line.find(" joy_"), std::string::npos) << line;
+  }
+  TempDir again;
+  WriteFileBytes(again / "pad.txt", script);
+  GameRun replay = RunGameProcess({"--headless", "--frames", "100000", "--home", again.path(), "--data",
+                                   FLEECEWICK_DATA_DIR, "--input", again / "pad.txt", "--record",
+                                   again / "taken.txt"});
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_NE(replay.out.find("Fleecewick headless: " + std::to_string(frames) + " frames presented"),
+            std::string::npos)
+      << replay.out << "\nin this process: " << frames;
+  EXPECT_EQ(FileTypeOf(again / "Fleecewick/Profiles/Jo.usr"), 1);
+  std::istringstream taken(ReadFileBytes(again / "taken.txt"));
+  for (std::string line; std::getline(taken, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    EXPECT_NE(line.find(" joy_"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
