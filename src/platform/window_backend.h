@@ -28,6 +28,7 @@ class WindowBackend : public Backend {
 
   int Milliseconds() override;
   void SleepMs(int ms) override;
+  bool VirtualClock() const override { return virtualClock_ >= 0; }
   void SelectRenderer(int renderer, int flags) override;
   int DisplayModeExists(int width, int height, int depth, int refresh) override;
   Display* OpenDisplay(int width, int height, int depth, int refresh, int flags) override;
