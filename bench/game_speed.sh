@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Game speed measurement: plays one hand-written replay (tests/e2e/replays) on
-# its level with --level in a real window on the real clock, once at game
-# speed 100% and once at 70% (set in each run's own Fleecewick-extras.ini),
-# and prints the real seconds of each run, their ratio, and the result lines
-# beside the headless one.  Without a display it runs itself under xvfb-run;
+# its level with --level in a real window, once at game speed 100% and once at
+# 70% (set in each run's own Fleecewick-extras.ini), and prints the real
+# seconds of each run, their ratio, and the result lines beside the headless
+# one.  The window runs on the paced virtual clock (FLEECEWICK_VIRTUAL_CLOCK=
+# paced): every frame is one tick, as headless, and the frames wait for real
+# time, so the replay holds; on the plain real clock a frame takes the real
+# time it lasted, and frame-numbered input drifts off the script.  Without a display it runs itself under xvfb-run;
 # sound goes to SDL's dummy driver.
 #
 #   bench/game_speed.sh [BUILD_DIR] [REPLAY_NAME]
@@ -52,7 +55,7 @@ run() {
   shift
   local start end line
   start=$(date +%s.%N)
-  line=$("$game" "$@" --frames 20000 --home "$home" --data "$build" --level "$level" \
+  line=$("$game" "$@" --frames 12000 --home "$home" --data "$build" --level "$level" \
     --input "$work/input.txt" 2>"$home/stderr.txt" | grep '^Fleecewick level: ' || true)
   end=$(date +%s.%N)
   echo "$(echo "$end - $start" | bc -l)|$line"
@@ -62,6 +65,7 @@ make_home "$work/headless" 70
 make_home "$work/w100" 100
 make_home "$work/w70" 70
 IFS='|' read -r th lh < <(run "$work/headless" --headless)
+export FLEECEWICK_VIRTUAL_CLOCK=paced
 IFS='|' read -r t100 l100 < <(run "$work/w100" -w)
 IFS='|' read -r t70 l70 < <(run "$work/w70" -w)
 
