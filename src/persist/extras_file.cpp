@@ -81,10 +81,12 @@ bool ReadExtrasTree(const xmlNode& root, ExtrasData* data, std::vector<ExtrasNot
     const xmlNode& e = *root.Child(i);
     const std::string where = "element " + IntToText(i + 1) + " ('" + e.name + "')";
     if (e.name == "keys") {
-      if (const xmlAttribute* a = e.Attribute("restart")) ReadRestartKey(a->value, e.line, data, notes);
+      if (const xmlAttribute* a = e.Attribute("restart"))
+        ReadRestartKey(a->value, e.line, data, notes);
       NoteUnknownAttributes(e, where, {"restart"}, notes);
     } else if (e.name == "game") {
-      if (const xmlAttribute* a = e.Attribute("speed")) ReadGameSpeed(a->value, e.line, data, notes);
+      if (const xmlAttribute* a = e.Attribute("speed"))
+        ReadGameSpeed(a->value, e.line, data, notes);
       NoteUnknownAttributes(e, where, {"speed"}, notes);
     } else if (e.name == "display") {
       if (const xmlAttribute* a = e.Attribute("whole_number_scaling"))

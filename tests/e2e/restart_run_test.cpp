@@ -13,12 +13,10 @@
 
 namespace {
 
-constexpr int kSpace = 32;
-constexpr int kRight = 39;
-constexpr int kUp = 38;
-constexpr int kDown = 40;
-constexpr int kR = 82;
-constexpr int kF5 = 116;
+// Key codes.
+struct Keys {
+  static constexpr int space = 32, right = 39, up = 38, down = 40, r = 82, f5 = 116;
+};
 
 // A wolf beside a sheep, a second sheep further off and the dog below; won
 // by lasting 15 seconds with two sheep.
@@ -35,10 +33,10 @@ std::string WolfLevel(const TempDir& home) {
 // The player's part from the level's start at frame `start`: ready, then
 // up toward the wolf, barks, and back down.
 std::string PlayFrom(int start) {
-  std::string script = Press(start + 40, kSpace);
+  std::string script = Press(start + 40, Keys::space);
   for (int f = start + 100; f < start + 1400; f += 200) {
-    script += Press(f, kUp, 50) + Press(f + 60, kSpace) + Press(f + 120, kDown, 30) +
-              Press(f + 160, kSpace);
+    script += Press(f, Keys::up, 50) + Press(f + 60, Keys::space) +
+              Press(f + 120, Keys::down, 30) + Press(f + 160, Keys::space);
   }
   return script;
 }
@@ -47,8 +45,9 @@ std::string PlayFrom(int start) {
 // enough that the wolf has not yet carried a sheep off.
 std::string Abandoned(int restartAt) {
   const int ready = PlayReadyFrame();
-  return Press(ready, kSpace) + Press(ready + 30, kRight, 60) + Press(ready + 100, kSpace) +
-         Press(ready + 120, kUp, 40) + Press(restartAt - 20, kSpace);
+  return Press(ready, Keys::space) + Press(ready + 30, Keys::right, 60) +
+         Press(ready + 100, Keys::space) + Press(ready + 120, Keys::up, 40) +
+         Press(restartAt - 20, Keys::space);
 }
 
 GameRun PlayWolf(const TempDir& home, const std::string& script) {
@@ -71,7 +70,7 @@ TEST(RestartRun, RestartThenAScriptEndsAsAFreshStartWithThatScript) {
   // Restarted with R well into play, after the dog has moved and barked.
   const int restartAt = PlayReadyFrame() + 180;
   const GameRun restarted =
-      PlayWolf(restartHome, Abandoned(restartAt) + Press(restartAt, kR) + PlayFrom(restartAt));
+      PlayWolf(restartHome, Abandoned(restartAt) + Press(restartAt, Keys::r) + PlayFrom(restartAt));
   // ResultLine wants exactly one: the abandoned run printed none.
   EXPECT_EQ(ResultLine(restarted), line) << restarted.out;
 
@@ -80,7 +79,8 @@ TEST(RestartRun, RestartThenAScriptEndsAsAFreshStartWithThatScript) {
       "<?xml version=\"1.0\"?>\r\n<extras>\r\n  <keys restart=\"F5\"/>\r\n</extras>\r\n";
   ::mkdir((movedHome / "Fleecewick").c_str(), 0755);
   WriteFileBytes(movedHome / "Fleecewick/Fleecewick-extras.ini", extras);
-  const GameRun moved = PlayWolf(movedHome, Abandoned(restartAt) + Press(restartAt - 60, kR) +
-                                           Press(restartAt, kF5) + PlayFrom(restartAt));
+  const GameRun moved =
+      PlayWolf(movedHome, Abandoned(restartAt) + Press(restartAt - 60, Keys::r) +
+                              Press(restartAt, Keys::f5) + PlayFrom(restartAt));
   EXPECT_EQ(ResultLine(moved), line) << moved.out;
 }

@@ -84,11 +84,12 @@ TEST_F(ExtrasFile, BadValuesFallBackAndKeepTheFile) {
       {"<keys restart=\"Hyper\"/>",
        "line 3: restart key \"Hyper\" is not a key name the game knows; R restarts", 82, 85, 1},
       {"<keys restart=\"\"/>", "line 3: restart key \"\" is not a key name", 82, 85, 1},
-      {"<keys restart=\"(Undefined key name)\"/>", "line 3: restart key \"(Undefined key name)\" is not a key name the game knows", 82, 85, 1},
-      {"<keys restart=\"escape\"/>", "line 3: restart key \"escape\" opens the level's menu; R restarts",
-       82, 85, 1},
-      {"<game speed=\"90\"/>", "line 3: game speed \"90\" is not 100, 85 or 70; the game runs at 100",
-       69, 100, 1},
+      {"<keys restart=\"(Undefined key name)\"/>",
+       "line 3: restart key \"(Undefined key name)\" is not a key name the game knows", 82, 85, 1},
+      {"<keys restart=\"escape\"/>",
+       "line 3: restart key \"escape\" opens the level's menu; R restarts", 82, 85, 1},
+      {"<game speed=\"90\"/>",
+       "line 3: game speed \"90\" is not 100, 85 or 70; the game runs at 100", 69, 100, 1},
       {"<game speed=\" 70\"/>", "line 3: game speed \" 70\" is not 100, 85 or 70", 69, 100, 1},
       {"<game speed=\"70%\"/>", "line 3: game speed \"70%\" is not 100, 85 or 70", 69, 100, 1},
       {"<display whole_number_scaling=\"yes\"/>",
@@ -121,7 +122,8 @@ TEST_F(ExtrasFile, BadValuesFallBackAndKeepTheFile) {
 
 TEST_F(ExtrasFile, UnknownElementsAndAttributesAreReadPast) {
   const std::string content =
-      Extras({"<keys restart=\"F5\" pause=\"P\"/>", "<colours safe=\"1\"/>", "<game speed=\"70\"/>"});
+      Extras({"<keys restart=\"F5\" pause=\"P\"/>", "<colours safe=\"1\"/>",
+              "<game speed=\"70\"/>"});
   WriteFileBytes(Path(), content);
   EXPECT_EQ(ReadExtras(Path()), 0);
   EXPECT_EQ(::Extras.restartKey, 116);
@@ -191,7 +193,8 @@ TEST_F(ExtrasFile, AReadOnlyFolder) {
   EXPECT_EQ(ReadFileBytes(Path()), Extras({"<game speed=\"85\"/>"}));
   FolderListing* listing = OpenFolderListing(GameFolder);
   ASSERT_NE(listing, nullptr);
-  for (std::string entry = NextFolderEntry(listing); !entry.empty(); entry = NextFolderEntry(listing))
+  for (std::string entry = NextFolderEntry(listing); !entry.empty();
+       entry = NextFolderEntry(listing))
     EXPECT_EQ(entry.rfind(SafeWriteTempPrefix(kExtrasFileName), 0), std::string::npos) << entry;
   CloseFolderListing(listing);
 }
