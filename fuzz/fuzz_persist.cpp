@@ -1,5 +1,5 @@
-// libFuzzer harness for the settings and profile readers: every input is read
-// both as a profile file and as a settings file.  Reading must never crash,
+// libFuzzer harness for the settings, extras and profile readers: every input
+// is read as a profile file, a settings file and an extras file.  Reading must never crash,
 // and what was read must survive being written and read again unchanged.
 // The inputs are parsed from memory and handed to the readers' entry points
 // for a parsed file, so that only a settings file naming an existing profile
@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "data/audio_list.h"
 #include "data/xml_node.h"
+#include "persist/extras_file.h"
 #include "persist/profile.h"
 #include "persist/profile_file.h"
 #include "persist/profile_names.h"
@@ -71,6 +73,21 @@ void FuzzSettings(const xmlNode* root) {
   if (!profile.empty() && profile != "Fuzz") std::remove(Profile::FilePath(profile).c_str());
 }
 
+// The extras the input gives, written and read again, come back equal and
+// without a note.
+void FuzzExtras(const xmlNode* root) {
+  ExtrasData data;
+  std::vector<ExtrasNote> notes;
+  if (root) ReadExtrasTree(*root, &data, &notes);
+  std::unique_ptr<xmlNode> again = xmlNode::LoadFromMemory(FormatExtras(data));
+  ExtrasData reread;
+  notes.clear();
+  if (!again || !ReadExtrasTree(*again, &reread, &notes) || !notes.empty()) std::abort();
+  if (reread.restartKey != data.restartKey || reread.gameSpeed != data.gameSpeed ||
+      reread.wholeNumberScaling != data.wholeNumberScaling)
+    std::abort();
+}
+
 void RemoveFolder() {
   const std::string command = "rm -rf '" + Folder + "'";
   if (std::system(command.c_str()) != 0) {
@@ -100,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       xmlNode::LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size), &error);
   FuzzProfile(root.get(), error);
   FuzzSettings(root.get());
+  FuzzExtras(root.get());
   return 0;
 }

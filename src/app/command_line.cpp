@@ -95,5 +95,10 @@ std::string UsageText() {
          "  --screenshot F   write the last frame as a PNG at shutdown\n"
          "  --check FILE...  check data files with the game's reader and exit\n"
          "  --help           show this text\n"
-         "  --version        show the version\n";
+         "  --version        show the version\n"
+         "\n"
+         "During play, R (or the restart key of Fleecewick-extras.ini) restarts the\n"
+         "level from its file at once; nothing of the abandoned run is recorded.\n"
+         "Fleecewick-extras.ini beside Fleecewick.ini also sets the game speed\n"
+         "(100, 85 or 70 percent of real time; headless runs ignore it).\n";
 }

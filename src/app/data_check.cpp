@@ -9,6 +9,7 @@
 #include "data/file_loader.h"
 #include "data/xml_node.h"
 #include "level/level_check.h"
+#include "persist/extras_file.h"
 #include "persist/persist_check.h"
 #include "platform/services.h"
 #include "screens/quest_check.h"
@@ -187,6 +188,8 @@ int CheckDataFiles(const std::vector<std::string>& files, std::FILE* out) {
         for (const CheckFinding& f : name == "quests.xml" ? CheckQuestList(*root, path)
                                                           : CheckQuestFile(*root, path))
           r.Report(f);
+      } else if (name == kExtrasFileName || root->name == "extras") {
+        for (const LineFinding& f : CheckExtrasTree(*root)) r.Report({f.error, f.text, f.line});
       } else if (root->name == "options" || root->name == "profile") {
         // Settings and profile files, recognised by their root element.
         PersistFindings found = root->name == "options" ? CheckSettingsTree(*root)

@@ -22,6 +22,7 @@
 #include "app/data_check.h"
 #include "data/file_loader.h"
 #include "screens/loading_event.h"
+#include "persist/extras_file.h"
 #include "persist/profile.h"
 #include "persist/settings_file.h"
 #include "platform/backend.h"
@@ -100,13 +101,17 @@ void StartUp(bool windowedSwitch) {
   const std::string settings = GameFolder + "/Fleecewick.ini";
   if (ReadSettings(settings) == 0 && FileTypeOf(settings) != 0)
     Log("# Options file not valid. Creating new settings.");
+  ReadExtras(GameFolder + "/" + kExtrasFileName);
   if (windowedSwitch) FullScreen = 0;
   SetUpScreen();
   SetWindowIconFile("Data/icon.ico");
   LoadingEvent::Create();
 }
 
-void MainLoop::Start() { lastTime_ = Milliseconds(); }
+void MainLoop::Start() {
+  lastTime_ = Milliseconds();
+  carry_ = 0;
+}
 
 void MainLoop::Pass() {
   if (AppCloseRequested()) AppRunning = 0;
@@ -126,15 +131,25 @@ void MainLoop::Pass() {
     RedoDisplaySetup = 0;
     SetUpScreen();
     lastTime_ = Milliseconds();
+    carry_ = 0;
   }
 
+  // Game time is real time at the game speed, in whole milliseconds, ten to
+  // the tick.  The part of a millisecond not yet reached is carried to the
+  // next frame, so a loop that looks every millisecond runs frames of exactly
+  // one tick at every speed.
   int now = Milliseconds();
-  if (now < lastTime_) lastTime_ = now;
-  if (now < lastTime_ + 10) {
+  if (now < lastTime_) {
+    lastTime_ = now;
+    carry_ = 0;
+  }
+  const long long due = static_cast<long long>(now - lastTime_) * speedPercent + carry_;
+  if (due < 1000) {
     SleepMs(1);
     return;
   }
-  float step = static_cast<float>(now - lastTime_) / 10.0f;
+  float step = static_cast<float>(due / 100) / 10.0f;
+  carry_ = static_cast<int>(due % 100);
   lastTime_ = now;
   if (AppActive == 1) ActiveTime += step;
 
@@ -223,6 +238,7 @@ void ShutDown() {
   // The profile first, then the settings that name it.
   Profile::SaveProfile();
   WriteSettings(GameFolder + "/Fleecewick.ini");
+  WriteExtras(GameFolder + "/" + kExtrasFileName);
   CurrentScreen.Clear();
   CloseOpenDisplay();
 }
@@ -324,6 +340,8 @@ int RunGame(const std::vector<std::string>& args) {
   StartUp(cl.windowed);
   MainLoop loop;
   loop.framesLimit = cl.frames;
+  // On a virtual clock (headless runs) time is frames, not seconds to stretch.
+  if (!CurrentBackend()->VirtualClock()) loop.speedPercent = Extras.gameSpeed;
   Autoplay autoplay;
   if (cl.autoplay) loop.autoplay = &autoplay;
   CurrentBackend()->ArmScript();

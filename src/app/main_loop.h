@@ -24,6 +24,9 @@ class MainLoop {
   // 0 = no limit; else the loop ends after this many presented frames.
   int framesLimit = 0;
   int framesPresented = 0;
+  // Percent of real time the game runs at (the game speed); ticks stay ticks,
+  // they only come further apart.
+  int speedPercent = 100;
   // The built-in herder at the keyboard, or none; it acts once per frame,
   // before the keys are read.
   Autoplay* autoplay = nullptr;
@@ -33,6 +36,7 @@ class MainLoop {
   void UpdateDirections();
   void UpdateGamePointer(float step);
   int lastTime_ = 0;
+  int carry_ = 0;  // hundredths of a millisecond of game time not yet run
 };
 
 // Saves what the player has and the settings.

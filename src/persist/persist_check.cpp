@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/xml_node.h"
+#include "persist/extras_file.h"
 #include "persist/profile_file.h"
 #include "persist/profile_names.h"
 #include "persist/settings_file.h"
@@ -147,4 +148,19 @@ PersistFindings CheckProfileTree(const xmlNode& root, const std::string& fileNam
     }
   }
   return f;
+}
+
+std::vector<LineFinding> CheckExtrasTree(const xmlNode& root) {
+  std::vector<LineFinding> found;
+  ExtrasData data;
+  std::vector<ExtrasNote> notes;
+  if (!ReadExtrasTree(root, &data, &notes)) {
+    for (const ExtrasNote& n : notes)
+      found.push_back({true, n.text + ": the game uses none of the file and keeps it as it is",
+                       n.line});
+    return found;
+  }
+  for (const ExtrasNote& n : notes)
+    found.push_back({false, n.text + " (the game keeps the file as it is)", n.line});
+  return found;
 }

@@ -28,6 +28,8 @@ class Backend {
   // Clock: a millisecond counter; only differences matter.
   virtual int Milliseconds() = 0;
   virtual void SleepMs(int ms) = 0;
+  // True when sleeping is what moves the clock (headless and scripted runs).
+  virtual bool VirtualClock() const { return false; }
 
   // Display.
   virtual void SelectRenderer(int renderer, int flags) = 0;

@@ -53,6 +53,7 @@ class HeadlessBackend : public Backend {
   // Backend.
   int Milliseconds() override { return clock_; }
   void SleepMs(int ms) override;
+  bool VirtualClock() const override { return true; }
   void SelectRenderer(int renderer, int flags) override;
   int DisplayModeExists(int width, int height, int depth, int refresh) override;
   Display* OpenDisplay(int width, int height, int depth, int refresh, int flags) override;

@@ -121,6 +121,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create() {
   }
   if (b->audio_ == 0 && b->virtualClock_ < 0) std::fprintf(stderr, "Fleecewick: playing without sound: %s\n", SDL_GetError());
   b->lastMixTicks_ = SDL_GetTicks();
+  b->pacedStart_ = SDL_GetTicks();
   SDL_StartTextInput();
   return b;
 }
@@ -141,7 +142,8 @@ void WindowBackend::AudioCallback(void* self, Uint8* stream, int len) {
 
 // With FLEECEWICK_VIRTUAL_CLOCK set, time is what the loop sleeps, as in a
 // headless run: every frame is exactly 10 ms however long it takes to draw,
-// so scripted demo and screenshot runs play exactly as headless ones.
+// so scripted demo and screenshot runs play exactly as headless ones.  Set to
+// "paced", the sleeps also wait for real time, and the game speed applies.
 int WindowBackend::Milliseconds() {
   if (virtualClock_ >= 0) return virtualClock_;
   return static_cast<int>(SDL_GetTicks());
@@ -152,6 +154,18 @@ void WindowBackend::SleepMs(int ms) {
   if (virtualClock_ >= 0) {
     virtualClock_ += ms;
     mixer_.Advance(ms);
+    if (pacedClock_) {
+      // A frame that took longer than its time only delays the frames after
+      // it; a stall of more than a tenth of a second is forgotten instead of
+      // being made up at full speed.
+      const uint32_t due = pacedStart_ + static_cast<uint32_t>(virtualClock_ - 1000);
+      const uint32_t now = SDL_GetTicks();
+      if (now < due) {
+        SDL_Delay(due - now);
+      } else if (now - due > 100) {
+        pacedStart_ += now - due;
+      }
+    }
     return;
   }
   SDL_Delay(static_cast<Uint32>(ms));

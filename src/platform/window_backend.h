@@ -34,6 +34,7 @@ class WindowBackend : public Backend {
 
   int Milliseconds() override;
   void SleepMs(int ms) override;
+  bool VirtualClock() const override { return virtualClock_ >= 0 && !pacedClock_; }
   void SelectRenderer(int renderer, int flags) override;
   int DisplayModeExists(int width, int height, int depth, int refresh) override;
   Display* OpenDisplay(int width, int height, int depth, int refresh, int flags) override;
@@ -95,6 +96,11 @@ class WindowBackend : public Backend {
   bool videoOk_ = true;
   // Milliseconds of virtual time, or -1 for the real clock.
   int virtualClock_ = std::getenv("FLEECEWICK_VIRTUAL_CLOCK") ? 1000 : -1;
+  // FLEECEWICK_VIRTUAL_CLOCK=paced: sleeping still moves the clock, but waits
+  // until real time has caught up with it.
+  bool pacedClock_ =
+      virtualClock_ >= 0 && std::string(std::getenv("FLEECEWICK_VIRTUAL_CLOCK")) == "paced";
+  uint32_t pacedStart_ = 0;  // SDL ticks when the paced clock read 1000
 
   Mixer mixer_;
   SDL_AudioDeviceID audio_ = 0;

@@ -8,6 +8,7 @@
 #include "level/character_factory.h"
 #include "level/particle.h"
 #include "level/sound_ids.h"
+#include "persist/extras_file.h"
 #include "persist/profile.h"
 #include "platform/services.h"
 #include "screens/credits.h"
@@ -101,6 +102,7 @@ void Adventure::Reset() {
   LevelPaused = 0;
   MenuButton = ContinueButton = OptionsButton = GiveUpButton = nullptr;
   EndsGame = 0;
+  RestartKeyHeld = 0;
 }
 
 Adventure::~Adventure() {
@@ -119,6 +121,7 @@ Adventure* Adventure::Create(const std::string& levelPath) {
   PointerAnchorY = MouseYPos();
   AddMenuButton();
   screen->map = Map::LoadMap(levelPath);
+  screen->levelPath = levelPath;
   CurrentMap = screen->map.get();
 
   EndState = kEndNone;
@@ -249,6 +252,7 @@ void Adventure::Update(float dt) {
   // Nothing else moves while a message is shown.
   if (MessageList::IsActive()) return;
   HandleEscape();
+  if (HandleRestartKey()) return;
   UpdateMenuButton();
   screenTime += dt;
   if (FlowState < kFlowIntroEnd) UpdateIntro(dt);
@@ -289,6 +293,24 @@ void Adventure::HandleEscape() {
   } else if (EndState == kEndNone) {
     OpenMenu();
   }
+}
+
+// The level starts again from its file as the quest map starts it, from a
+// dark screen into the intro; the run given up leaves no result behind.  A
+// key the player also moves or acts with does not restart.
+bool Adventure::HandleRestartKey() {
+  const int key = Extras.restartKey;
+  const bool bound = key == KeyCodeLeft || key == KeyCodeRight || key == KeyCodeUp ||
+                     key == KeyCodeDown || key == KeyCodeAction;
+  const int down = !bound && IsKeyDown(key) ? 1 : 0;
+  const bool pressed = down == 1 && RestartKeyHeld == 0;
+  RestartKeyHeld = down;
+  if (!pressed || LevelPaused == 1 || EndState != kEndNone) return false;
+  AudioList::StopSound(musicId);
+  for (Interpolation* tint : {&TintRed, &TintGreen, &TintBlue}) *tint = Interpolation::Create(0.0f);
+  const std::string path = levelPath;
+  Create(path);
+  return true;
 }
 
 // Only the changes are made: the button keeps its look between them.

@@ -3,7 +3,7 @@
 // panel, offers the in-level menu (Continue, Options, Give Up), detects
 // winning and losing, counts the time bonus into the score, shows the rank,
 // records the result in the profile, and hands over to the quest map (or,
-// once, to the credits).
+// once, to the credits).  The restart key starts the level over during play.
 #pragma once
 
 #include <memory>
@@ -78,6 +78,7 @@ class Adventure : public Event {
   int musicId = 0;
   int timeBonus = 0;  // of a won level, for the result line
   std::unique_ptr<Map> map;
+  std::string levelPath;  // the file the level was loaded from
 
   // The screen's state, shared with its static operations.
   inline static int FlowState = kFlowCreated;
@@ -98,6 +99,8 @@ class Adventure : public Event {
   // (predators go on moving while the result panel shows).
   inline static int EndScore = 0;
   inline static int EndSheep = 0;
+  // The restart key was down at the last look: holding it restarts once.
+  inline static int RestartKeyHeld = 0;
 
   ~Adventure() override;
   void Update(float dt) override;
@@ -122,6 +125,9 @@ class Adventure : public Event {
 
  private:
   void HandleEscape();
+  // Restarts on a fresh press of the restart key during play; true when the
+  // screen has been replaced.
+  bool HandleRestartKey();
   void UpdateMenuButton();
   void UpdateIntro(float dt);
   // One slice of play; false once the screen has been replaced.

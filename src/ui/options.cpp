@@ -5,7 +5,7 @@
 #include "data/font_list.h"
 #include "platform/services.h"
 #include "ui/gui.h"
-#include "ui/key_names.h"
+#include "platform/key_names.h"
 #include "ui/message_list.h"
 #include "ui/panels.h"
 

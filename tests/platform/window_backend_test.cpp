@@ -335,3 +335,20 @@ TEST_F(WindowBackendTest, OnTheVirtualClockTimeAndSoundMoveOnlyBySleeping) {
   SleepMs(20);
   EXPECT_EQ(IsChannelPlaying(c), 0) << "the sound ends after 50 ms of virtual time";
 }
+
+TEST_F(WindowBackendTest, ThePacedVirtualClockWaitsForRealTime) {
+  setenv("FLEECEWICK_VIRTUAL_CLOCK", "1", 1);
+  InstallBackend(WindowBackend::Create());
+  EXPECT_TRUE(CurrentBackend()->VirtualClock()) << "the game speed does not apply";
+  setenv("FLEECEWICK_VIRTUAL_CLOCK", "paced", 1);
+  InstallBackend(WindowBackend::Create());
+  unsetenv("FLEECEWICK_VIRTUAL_CLOCK");
+  EXPECT_FALSE(CurrentBackend()->VirtualClock()) << "the game speed applies";
+  const int start = Milliseconds();
+  const Uint32 before = SDL_GetTicks();
+  SDL_Delay(5);
+  EXPECT_EQ(Milliseconds(), start) << "real time passing does not count";
+  for (int i = 0; i < 40; ++i) SleepMs(1);
+  EXPECT_EQ(Milliseconds(), start + 40);
+  EXPECT_GE(SDL_GetTicks() - before, 40u) << "the sleeps waited for real time";
+}

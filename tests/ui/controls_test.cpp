@@ -3,7 +3,7 @@
 // drag, the text button's width, the toggle's mark and the key names.
 #include <gtest/gtest.h>
 
-#include "ui/key_names.h"
+#include "platform/key_names.h"
 #include "ui/slider_control.h"
 #include "ui/text_button.h"
 #include "ui/toggle_button.h"

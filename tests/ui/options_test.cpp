@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "data/audio_list.h"
-#include "ui/key_names.h"
+#include "platform/key_names.h"
 #include "ui_fixture.h"
 
 namespace {

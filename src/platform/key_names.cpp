@@ -1,4 +1,4 @@
-#include "ui/key_names.h"
+#include "platform/key_names.h"
 
 #include <array>
 
@@ -134,4 +134,22 @@ const std::array<const char*, kKeyNameCount>& Table() {
 std::string KeyName(int code) {
   if (code < 0 || code >= kKeyNameCount || Table()[code][0] == '\0') return "(Undefined key name)";
   return Table()[code];
+}
+
+int KeyCodeOfName(const std::string& name) {
+  auto same = [](const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+      if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+      if (x != y) return false;
+    }
+    return i == a.size() && b[i] == '\0';
+  };
+  if (name.empty()) return -1;
+  for (const Named& n : kNamedKeys) {
+    if (same(name, n.name)) return n.code;
+  }
+  return -1;
 }
