@@ -28,6 +28,7 @@
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/input_recorder.h"
+#include "platform/screen_scaling.h"
 #include "platform/services.h"
 #include "screens/level_run.h"
 #include "ui/catalogue_seen_messages.h"
@@ -102,6 +103,7 @@ void StartUp(bool windowedSwitch) {
   if (ReadSettings(settings) == 0 && FileTypeOf(settings) != 0)
     Log("# Options file not valid. Creating new settings.");
   ReadExtras(GameFolder + "/" + kExtrasFileName);
+  SetWholeNumberScaling(Extras.wholeNumberScaling != 0);
   if (windowedSwitch) FullScreen = 0;
   SetUpScreen();
   SetWindowIconFile("Data/icon.ico");

@@ -102,6 +102,8 @@ bool ReadExtrasTree(const xmlNode& root, ExtrasData* data, std::vector<ExtrasNot
 int ReadExtras(const std::string& path) {
   const std::string file = ResolvePath(path);
   KeepFile = false;
+  // What the file does not say (all of it, when there is none) is the default.
+  Extras = ExtrasData();
   if (FileTypeOf(file) == 0) return 1;
   XmlError error;
   std::unique_ptr<xmlNode> root;

@@ -17,8 +17,8 @@ constexpr int kGameSpeeds[] = {100, 85, 70};
 struct ExtrasData {
   int restartKey = kDefaultRestartKey;  // a key code
   int gameSpeed = 100;                  // percent: 100, 85 or 70
-  // 1: the picture is scaled to the window by whole numbers only.  The
-  // display set-up reads it.
+  // 1: the picture is scaled to the window by whole numbers only.  Start-up
+  // hands it to the display.
   int wholeNumberScaling = 0;
 };
 

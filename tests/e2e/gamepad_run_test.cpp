@@ -7,7 +7,9 @@
 // line of controller events only; the real executable replays that script to
 // the same end and takes nothing else.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/input_script.h"
+#include "platform/screen_scaling.h"
 #include "platform/services.h"
 #include "screens/adventure.h"
 #include "screens/quest.h"
@@ -363,3 +366,20 @@ TEST(GamepadRun, AFirstPlayerNamesTheProfileWithOnlyAControllerAndReachesTheQues
 }
 
 }  // namespace
+
+// Start-up hands the extras file's scaling choice to the display, and a game
+// folder without the file leaves the default (the largest size that fits).
+TEST(StartUpExtras, WholeNumberScalingFromTheExtrasFileReachesTheDisplay) {
+  for (bool inFile : {true, false}) {
+    SCOPED_TRACE(inFile ? "whole numbers asked for" : "no extras file");
+    TempDir home;
+    ASSERT_EQ(::mkdir((home.path() + "/Fleecewick").c_str(), 0755), 0);
+    if (inFile) {
+      std::ofstream(home.path() + "/Fleecewick/Fleecewick-extras.ini")
+          << "<?xml version=\"1.0\"?>\r\n<extras>\r\n  <display whole_number_scaling=\"1\"/>\r\n</extras>\r\n";
+    }
+    SetWholeNumberScaling(!inFile);
+    PadRun run(home);
+    EXPECT_EQ(WholeNumberScaling(), inFile);
+  }
+}
