@@ -3,36 +3,17 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <vector>
+#include <filesystem>
 
 #include "platform/services.h"
 
 namespace {
-// `base`/`relative` with "." and ".." taken out by name.
+// `base`/`relative` with "." and ".." taken out by name (an absolute
+// `relative` stands alone), without a trailing slash.
 std::string Join(const std::string& base, const std::string& relative) {
-  if (relative.empty()) return base;
-  std::string whole = relative[0] == '/' ? relative : base + "/" + relative;
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= whole.size()) {
-    size_t end = whole.find('/', start);
-    if (end == std::string::npos) end = whole.size();
-    const std::string part = whole.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (whole[0] != '/') {
-        parts.push_back(part);
-      }
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (const std::string& part : parts) out += "/" + part;
-  if (whole[0] != '/') out.erase(0, 1);
-  return out.empty() ? "/" : out;
+  std::string out = (std::filesystem::path(base) / relative).lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 std::string ExecutableFolder() {

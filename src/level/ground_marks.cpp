@@ -162,28 +162,36 @@ void DrawPenOutlines(const Map& map) {
   SetDrawAlpha(1.0f);
 }
 
-void DrawDangerMarks(const Map& map, float time) {
+std::vector<Danger> DangersOf(const Map& map) {
+  std::vector<Danger> dangers;
+  for (const Character* c : map.characters) {
+    const int level = DangerOf(*c);
+    if (level != kDangerNone) dangers.push_back({c, level, dynamic_cast<const EagleCharacter*>(c) != nullptr});
+  }
+  return dangers;
+}
+
+void DrawDangerMarks(const std::vector<Danger>& dangers, float time) {
   SetBlendMode(kBlendAlpha);
   SetDrawScale(1.0f, 1.0f);
-  for (Character* c : map.characters) {
+  for (const Danger& d : dangers) {
     // The eagle's point on the ground is only its shadow, which may lie over
     // a sheep that is in no danger: the bird gets its badge alone.
-    if (dynamic_cast<const EagleCharacter*>(c)) continue;
-    const int danger = DangerOf(*c);
-    if (danger != kDangerNone) DrawDangerRing(*c, danger, time);
+    if (!d.flying) DrawDangerRing(*d.who, d.level, time);
   }
   SetDrawAlpha(1.0f);
 }
 
-void DrawDangerBadges(const Map& map, float time) {
+void DrawDangerBadges(const std::vector<Danger>& dangers, float time) {
   SetBlendMode(kBlendAlpha);
   SetDrawScale(1.0f, 1.0f);
-  for (Character* c : map.characters) {
-    if (DangerOf(*c) != kDangerTaking) continue;
+  for (const Danger& d : dangers) {
+    if (d.level != kDangerTaking) continue;
+    const Character& c = *d.who;
     // Over the bird itself, which flies above the point it stands for.
-    const auto* eagle = dynamic_cast<const EagleCharacter*>(c);
-    const float top = eagle ? eagle->altitude - static_cast<float>(c->halfHeight) : c->y - 2.0f * c->halfHeight;
-    DrawBadge(c->x, top - 4.0f, time);
+    const float top = d.flying ? static_cast<const EagleCharacter&>(c).altitude - static_cast<float>(c.halfHeight)
+                               : c.y - 2.0f * c.halfHeight;
+    DrawBadge(c.x, top - 4.0f, time);
   }
   SetDrawAlpha(1.0f);
 }

@@ -26,9 +26,19 @@ std::vector<Area> PenAreas(const Map& map);
 constexpr int kPenRopeWidth = 6;
 constexpr int kPenDashLength = 10;
 
+// A character that is dangerous, or in danger, now.
+struct Danger {
+  const Character* who;
+  int level;    // kDangerProwling or kDangerTaking
+  bool flying;  // the eagle: its point on the ground is only its shadow
+};
+// The level's dangers, in list order: found once a frame for the rings and
+// the badges.
+std::vector<Danger> DangersOf(const Map& map);
+
 // `time` in ticks moves the rings and badges; the global tint dims them with
 // the scene.  The outlines and rings lie on the ground, under the characters;
 // the badges go over them.
 void DrawPenOutlines(const Map& map);
-void DrawDangerMarks(const Map& map, float time);
-void DrawDangerBadges(const Map& map, float time);
+void DrawDangerMarks(const std::vector<Danger>& dangers, float time);
+void DrawDangerBadges(const std::vector<Danger>& dangers, float time);

@@ -31,10 +31,11 @@ void Adventure::Draw() {
   if (AppActive == 0) return;
   DrawBackground();
   DrawPenOutlines(*map);
-  DrawDangerMarks(*map, screenTime);
+  const std::vector<Danger> dangers = DangersOf(*map);
+  DrawDangerMarks(dangers, screenTime);
   map->characters.SortForDrawing();
   map->characters.DrawAll();
-  DrawDangerBadges(*map, screenTime);
+  DrawDangerBadges(dangers, screenTime);
   ParticleList::DrawAll();
   DrawScorePanel();
   if (FlowState < kFlowIntroEnd) DrawIntro();

@@ -138,7 +138,7 @@ TEST_F(GroundMarks, ADangerRingTurnsAndThrobsWhileASheepIsTaken) {
   wolf->state = kWolfStateRoaming;
   auto ring = [this](float time) {
     backend->ClearScreen();
-    DrawDangerMarks(*map, time);
+    DrawDangerMarks(DangersOf(*map), time);
     return Calls(HeadlessBackend::DrawCall::kOval);
   };
   const auto still = ring(0.0f);
@@ -176,7 +176,7 @@ TEST_F(GroundMarks, AWarningBadgeBobsOverASheepBeingTaken) {
   auto* wolf = First<WolfCharacter>();
   auto badge = [this](float time) {
     backend->ClearScreen();
-    DrawDangerBadges(*map, time);
+    DrawDangerBadges(DangersOf(*map), time);
     std::vector<HeadlessBackend::DrawCall> drawn;
     for (const auto& call : backend->FrameCalls()) {
       if (call.kind != HeadlessBackend::DrawCall::kClear) drawn.push_back(call);
@@ -206,9 +206,9 @@ TEST_F(GroundMarks, TheEagleCarryingASheepHasItsBadgeButNoRing) {
   eagle->carriedSheep = First<SheepCharacter>();
   eagle->altitude = 250.0f;
   backend->ClearScreen();
-  DrawDangerMarks(*map, 0.0f);
+  DrawDangerMarks(DangersOf(*map), 0.0f);
   EXPECT_TRUE(Calls(HeadlessBackend::DrawCall::kOval).empty());
-  DrawDangerBadges(*map, 0.0f);
+  DrawDangerBadges(DangersOf(*map), 0.0f);
   const auto badge = Calls(HeadlessBackend::DrawCall::kOval);
   eagle->carriedSheep = nullptr;
   ASSERT_FALSE(badge.empty());
